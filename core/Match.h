@@ -1,0 +1,93 @@
+#pragma once
+
+#include "MatchObserver.h"
+#include "Random.h"
+#include "Rip.h"
+#include "Settle.h"
+#include "TileKind.h"
+
+#include <string>
+
+namespace zel {
+
+enum TTurnPhase : std::uint8_t {
+    tpNamesEntry, // the names window is open
+    tpHandover,   // the handover window names the player to move
+    tpAwaitDraw,  // "ПУСК" waits to be pressed
+    tpDrawing,    // the count runs until "СТОП"
+    tpRipping,    // the field is open for the player's rips
+    tpRipRunning, // a rip is being animated
+    tpMatchOver,  // the winner window is up
+};
+
+struct TMatchState {
+    std::string PlayerName1; // UTF-8
+    std::string PlayerName2;
+    int CurrentSide = 0; // 0: player 1, the roaches; 1: player 2, the flies
+    int Energy1 = StartEnergy;
+    int Energy2 = StartEnergy;
+    int RipsLeft = 1;
+    TTileGrid Grid{};
+    TTurnPhase Phase = tpNamesEntry;
+};
+
+inline constexpr const char* DefaultPlayerName1 = "ИГРОК 1";
+inline constexpr const char* DefaultPlayerName2 = "ИГРОК 2";
+
+// One match at a time: its state, its rules and its turn cycle. Reports to one observer.
+class TMatch {
+public:
+    explicit TMatch(IRandomSource& random, IMatchObserver* observer = nullptr)
+        : Rng(random), Observer(observer) {}
+
+    void SetObserver(IMatchObserver* observer) { Observer = observer; }
+    IRandomSource& Random() { return Rng; }
+
+    const TMatchState& State() const { return S; }
+    // Direct access for the replay tool and tests that set up a position.
+    TMatchState& MutableState() { return S; }
+
+    // An empty text gives the default name; anything else, blanks included, is kept unchanged.
+    void SetPlayerNames(const std::string& text1, const std::string& text2);
+
+    // Deals a fresh field and resets energies, rips and side; the names stay.
+    void StartMatch();
+
+    int DrawRipCount() { return 1 + Rng.Random(MaxRipsPerTurn); }
+
+    // The turn cycle as the windows drive it.
+    void EnterNamesEntry() { S.Phase = tpNamesEntry; }
+    void AcknowledgeHandover();   // handover window closed: tpAwaitDraw
+    void BeginDraw();             // "ПУСК": tpDrawing
+    void DrawTick();              // RipsLeft := DrawRipCount
+    void EndDraw();               // "СТОП": tpRipping
+    bool CanStartRip(int col, int row) const; // field open and the cell a plain tile
+    bool BeginRip(int col, int row);          // tpRipRunning when CanStartRip
+
+    // Charges one ripped cell by the kind it holds now.
+    void ChargeCell(TTileKind kind);
+
+    // Resolves the rip of (col, row) once its animation has finished: empty and charge the tile
+    // and its targets, settle, exhausted-field test, rips, end test, then go on or pass the turn.
+    void CompleteRip(int col, int row);
+
+    // Settles the field and reports it changed.
+    void SettleField();
+
+    // The handover to the other player.
+    void PassTurn();
+
+private:
+    void EnergyChanged() {
+        if (Observer) Observer->OnEnergyChanged(S.Energy1, S.Energy2);
+    }
+    void RipsLeftChanged() {
+        if (Observer) Observer->OnRipsLeftChanged(S.RipsLeft);
+    }
+
+    IRandomSource& Rng;
+    IMatchObserver* Observer;
+    TMatchState S;
+};
+
+} // namespace zel

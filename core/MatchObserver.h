@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Settle.h"
+
+namespace zel {
+
+// How the core reports to the windows. Calls arrive in the order the core's steps raise them;
+// the observer reads whatever else it needs from the match state.
+class IMatchObserver {
+public:
+    virtual ~IMatchObserver() = default;
+    virtual void OnEnergyChanged(int energy1, int energy2) = 0;
+    virtual void OnInsectKilled(bool ownKill) = 0;
+    virtual void OnFieldChanged() = 0;
+    virtual void OnRipsLeftChanged(int ripsLeft) = 0;
+    virtual void OnMatchStarted() = 0;
+    virtual void OnTurnPassed(int newSide) = 0;
+    virtual void OnMatchOver(TMatchOutcome outcome) = 0;
+};
+
+} // namespace zel
