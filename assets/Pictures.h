@@ -44,7 +44,7 @@ QImage Picture(EPicture which);
 // The picture for each tile kind 0..7 (tkEmpty gives imEmpty).
 QImage TilePicture(zel::TTileKind kind);
 
-// The program icon at 16, 32, 48, 64, 128 and 256 pixels.
+// The program icon at 16, 32, 48, 64, 128 and 256 pixels (needs the QGuiApplication).
 QIcon ProgramIcon();
 
 } // namespace zel::art

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+// Rendering of the SVG art into pictures of exact size and format.
+namespace zel::art::detail {
+
+// The SVG resources painted one over the other, in order, on a transparent picture
+// (ARGB32_Premultiplied). A missing or broken resource throws std::runtime_error.
+QImage RenderLayers(const QStringList& resources, QSize size);
+
+// Opaque 24-bit copy in which no pixel is exactly navy: any such pixel moves one step in blue.
+QImage ToRgb888WithoutNavy(const QImage& picture);
+
+// 8-bit copy with a 256-entry palette of greys, composed over white first.
+QImage ToGreyIndexed8(const QImage& picture);
+
+// Straight (non-premultiplied) 32-bit copy.
+QImage ToArgb32(const QImage& picture);
+
+} // namespace zel::art::detail
