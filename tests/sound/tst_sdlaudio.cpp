@@ -1,0 +1,306 @@
+// The SDL2_mixer players, heard through SDL's disk audio driver: the device writes what it
+// plays (44.1 kHz, 16-bit stereo) into a file, some twenty times faster than real time.
+#include "SdlAudio.h"
+#include "SoundEvents.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+
+using namespace zel::snd;
+
+namespace {
+
+constexpr qint64 BytesPerSecond = 44100 * 2 * 2;
+constexpr qint64 DeviceBuffer = 1024 * 2 * 2;
+
+// A 16-bit mono tone at 22050 Hz whose loudness rises from silence to 0.9 over its length.
+void WriteRamp(const QString& path, double seconds) {
+    const int rate = 22050, n = int(seconds * rate);
+    std::ofstream out(path.toStdString(), std::ios::binary);
+    auto put = [&](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out.put(char((v >> (8 * i)) & 0xff));
+    };
+    out.write("RIFF", 4);
+    put(36 + n * 2, 4);
+    out.write("WAVEfmt ", 8);
+    put(16, 4), put(1, 2), put(1, 2), put(rate, 4), put(rate * 2, 4), put(2, 2), put(16, 2);
+    out.write("data", 4);
+    put(n * 2, 4);
+    for (int i = 0; i < n; ++i) {
+        double v = 0.9 * i / n * std::sin(2 * M_PI * 440.0 * i / rate);
+        put(std::uint16_t(std::int16_t(std::lround(v * 32767))), 2);
+    }
+}
+
+// One quarter note, half a second at the default tempo.
+void WriteShortMidi(const QString& path) {
+    const unsigned char bytes[] = {'M',  'T',  'h',  'd',  0,    0,    0,    6,    0,    0,
+                                   0,    1,    0,    0x60, 'M',  'T',  'r',  'k',  0,    0,
+                                   0,    15,   0x00, 0xc0, 0x00, 0x00, 0x90, 0x48, 0x64, 0x60,
+                                   0x80, 0x48, 0x40, 0x00, 0xff, 0x2f, 0x00};
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+} // namespace
+
+class TstSdlAudio : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir mDir;
+    QString mOutput;
+
+    QString Path(const char* name) const { return mDir.filePath(name); }
+    qint64 OutputSize() const { return QFileInfo(mOutput).size(); }
+
+    void WaitForOutput(qint64 bytes) {
+        const qint64 target = OutputSize() + bytes;
+        QTRY_VERIFY_WITH_TIMEOUT(OutputSize() >= target, 10000);
+    }
+
+    // The loudest sample written in [from, from + length).
+    int Peak(qint64 from, qint64 length) const {
+        QFile f(mOutput);
+        if (!f.open(QIODevice::ReadOnly) || !f.seek(from & ~qint64(3))) return -1;
+        QByteArray data = f.read(length);
+        int peak = 0;
+        for (qsizetype i = 0; i + 1 < data.size(); i += 2) {
+            auto s = std::int16_t(std::uint8_t(data[i]) | (std::uint8_t(data[i + 1]) << 8));
+            peak = std::max(peak, std::abs(int(s)));
+        }
+        return peak;
+    }
+
+    // Where sound starts again after `from`, or -1.
+    qint64 FirstSound(qint64 from) const {
+        QFile f(mOutput);
+        if (!f.open(QIODevice::ReadOnly) || !f.seek(from & ~qint64(3))) return -1;
+        QByteArray data = f.readAll();
+        for (qsizetype i = 0; i + 1 < data.size(); i += 2) {
+            auto s = std::int16_t(std::uint8_t(data[i]) | (std::uint8_t(data[i + 1]) << 8));
+            if (std::abs(int(s)) > 30) return (from & ~qint64(3)) + i;
+        }
+        return -1;
+    }
+
+  private slots:
+    void initTestCase() {
+        QVERIFY(mDir.isValid());
+        mOutput = mDir.filePath("device.raw");
+        qputenv("SDL_AUDIODRIVER", "disk");
+        qputenv("SDL_DISKAUDIOFILE", mOutput.toLocal8Bit());
+        if (qEnvironmentVariableIsEmpty("SDL_DISKAUDIODELAY")) qputenv("SDL_DISKAUDIODELAY", "1");
+        WriteRamp(Path("ramp.wav"), 3.0);
+        WriteRamp(Path("blip.wav"), 0.2);
+        WriteShortMidi(Path("short.mid"));
+    }
+
+    void deviceThatCannotOpenNamesItself() {
+        qputenv("SDL_AUDIODRIVER", "nosuchdriver");
+        QString message;
+        try {
+            TSdlAudioSystem system;
+        } catch (const std::runtime_error& e) {
+            message = e.what();
+        }
+        qputenv("SDL_AUDIODRIVER", "disk");
+        QVERIFY2(message.contains("nosuchdriver"), qPrintable(message));
+    }
+
+    void missingFileFailsNamingIt_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("wave") << "sndTrack/no-such.wav";
+        QTest::newRow("midi") << "sndTrack/no-such.mid";
+    }
+    void missingFileFailsNamingIt() {
+        QFETCH(QString, path);
+        TSdlAudioSystem system;
+        QString message;
+        try {
+            system.Open(path.toStdString());
+        } catch (const std::runtime_error& e) {
+            message = e.what();
+        }
+        QVERIFY2(message.contains(path), qPrintable(message));
+    }
+
+    void effectIsHeardAndEndsByItself() {
+        TSdlAudioSystem system;
+        auto blip = system.Open(Path("blip.wav").toStdString());
+        WaitForOutput(BytesPerSecond / 10);
+        QCOMPARE(Peak(0, OutputSize()), 0);
+        const qint64 start = OutputSize();
+        blip->Play();
+        QVERIFY(blip->IsPlaying());
+        QTRY_VERIFY_WITH_TIMEOUT(!blip->IsPlaying(), 10000);
+        WaitForOutput(DeviceBuffer * 3);
+        QVERIFY(Peak(start, OutputSize() - start) > 20000);
+
+        // At the end, Play starts it again from the beginning.
+        const qint64 again = OutputSize();
+        blip->Play();
+        QVERIFY(blip->IsPlaying());
+        QTRY_VERIFY_WITH_TIMEOUT(!blip->IsPlaying(), 10000);
+        WaitForOutput(DeviceBuffer * 3);
+        QVERIFY(Peak(again, OutputSize() - again) > 20000);
+    }
+
+    void stopHoldsThePositionAndRewindReturnsToTheStart() {
+        TSdlAudioSystem system;
+        auto ramp = system.Open(Path("ramp.wav").toStdString());
+        ramp->Play();
+        WaitForOutput(BytesPerSecond);
+        ramp->Stop();
+        QVERIFY(!ramp->IsPlaying());
+        const qint64 stopped = OutputSize() + 2 * DeviceBuffer;
+        WaitForOutput(BytesPerSecond / 5 + 2 * DeviceBuffer);
+        QCOMPARE(Peak(stopped, BytesPerSecond / 5), 0);
+
+        // Play goes on loud, where it stopped.
+        const qint64 resumed = OutputSize();
+        ramp->Play();
+        WaitForOutput(BytesPerSecond / 5);
+        qint64 sound = FirstSound(resumed);
+        QVERIFY(sound >= 0);
+        QVERIFY2(Peak(sound, BytesPerSecond / 20) > 6000, "resumed from the start");
+
+        // A second Play while it plays goes on as well.
+        const qint64 playedAgain = OutputSize();
+        ramp->Play();
+        WaitForOutput(BytesPerSecond / 5);
+        QVERIFY(Peak(playedAgain + 2 * DeviceBuffer, BytesPerSecond / 20) > 6000);
+
+        // Rewind ends the play; the next one starts from silence.
+        ramp->Rewind();
+        QVERIFY(!ramp->IsPlaying());
+        const qint64 rewound = OutputSize() + 2 * DeviceBuffer;
+        WaitForOutput(2 * DeviceBuffer);
+        ramp->Play();
+        WaitForOutput(BytesPerSecond / 5);
+        sound = FirstSound(rewound);
+        QVERIFY(sound >= 0);
+        QVERIFY2(Peak(sound, BytesPerSecond / 20) < 2000, "did not start from the beginning");
+    }
+
+    void pauseTogglesAPlayingPlayerOnly() {
+        TSdlAudioSystem system;
+        auto ramp = system.Open(Path("ramp.wav").toStdString());
+        ramp->Pause();
+        QVERIFY(!ramp->IsPlaying());
+        ramp->Play();
+        ramp->Pause();
+        QVERIFY(!ramp->IsPlaying());
+        ramp->Pause();
+        QVERIFY(ramp->IsPlaying());
+        ramp->Stop();
+        ramp->Pause();
+        QVERIFY(!ramp->IsPlaying());
+        ramp->Play();
+        QVERIFY(ramp->IsPlaying());
+    }
+
+    void melodyReportsItsEndOnTheEventLoop() {
+        TSdlAudioSystem system;
+        auto music = system.Open(Path("short.mid").toStdString());
+        int reports = 0;
+        QThread* reportThread = nullptr;
+        music->SetOnEndOfPlay([&] {
+            ++reports;
+            reportThread = QThread::currentThread();
+        });
+        const qint64 start = OutputSize();
+        music->Play();
+        QVERIFY(music->IsPlaying());
+        QCOMPARE(reports, 0); // never from inside a call
+        QTRY_COMPARE_WITH_TIMEOUT(reports, 1, 10000);
+        QCOMPARE(reportThread, QThread::currentThread());
+        QVERIFY(!music->IsPlaying());
+        QVERIFY2(Peak(start, OutputSize() - start) > 1000, "the synthesiser was silent");
+        QTest::qWait(50);
+        QCOMPARE(reports, 1);
+    }
+
+    void melodyLoopsWhileMusicIsOn() {
+        TSdlAudioSystem system;
+        auto music = system.Open(Path("short.mid").toStdString());
+        bool musicOn = true;
+        TSoundPlayers players;
+        players.mpMusic = music.get();
+        TSoundEvents events({[] { return true; }, [&] { return musicOn; }, [] { return false; }},
+                            players);
+        int reports = 0;
+        music->SetOnEndOfPlay([&] {
+            ++reports;
+            events.MusicNotify();
+        });
+        events.MatchStarted();
+        QTRY_VERIFY_WITH_TIMEOUT(reports >= 3, 20000);
+        QVERIFY(music->IsPlaying());
+
+        musicOn = false;
+        events.MusicSwitched();
+        QVERIFY(!music->IsPlaying());
+        QTest::qWait(100);
+        const int afterOff = reports;
+        WaitForOutput(BytesPerSecond);
+        QCOMPARE(reports, afterOff);
+        QVERIFY(!music->IsPlaying());
+    }
+
+    void cutShortPlayReportsAndTheGuardsIgnoreIt() {
+        TSdlAudioSystem system;
+        auto music = system.Open(Path("short.mid").toStdString());
+        int reports = 0;
+        music->SetOnEndOfPlay([&] { ++reports; });
+        music->Play();
+        music->Pause();
+        QTRY_COMPARE(reports, 1);
+        music->Play(); // resumes
+        QVERIFY(music->IsPlaying());
+        QTRY_COMPARE_WITH_TIMEOUT(reports, 2, 10000);
+    }
+
+    void theFiveGameFilesOpenAndSound() {
+        const QString saved = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(ZELVARY_SNDTRACK_PARENT));
+        TSdlAudioSystem system;
+        if (qEnvironmentVariableIsEmpty("SDL_SOUNDFONTS")) QVERIFY(!system.SoundFont().empty());
+        TOwnedSoundPlayers players;
+        try {
+            players = OpenAllSounds(system);
+        } catch (const std::exception& e) {
+            QDir::setCurrent(saved);
+            QFAIL(e.what());
+        }
+        QDir::setCurrent(saved);
+        for (IAudioPlayer* effect : {players.mpClick.get(), players.mpShot.get(),
+                                     players.mpOops.get(), players.mpWin.get()}) {
+            const qint64 start = OutputSize();
+            effect->Play();
+            QTRY_VERIFY_WITH_TIMEOUT(!effect->IsPlaying(), 10000);
+            WaitForOutput(3 * DeviceBuffer);
+            QVERIFY(Peak(start, OutputSize() - start) > 10000);
+        }
+        const qint64 start = OutputSize();
+        players.mpMusic->Play();
+        WaitForOutput(2 * BytesPerSecond);
+        QVERIFY(players.mpMusic->IsPlaying());
+        QVERIFY(Peak(start, OutputSize() - start) > 3000);
+        players.mpMusic->Rewind();
+    }
+};
+
+QTEST_GUILESS_MAIN(TstSdlAudio)
+#include "tst_sdlaudio.moc"
