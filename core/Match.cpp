@@ -53,6 +53,10 @@ bool TMatch::BeginRip(int col, int row) {
     return true;
 }
 
+void TMatch::AbandonRip() {
+    if (S.Phase == tpRipRunning) S.Phase = tpRipping;
+}
+
 void TMatch::ChargeCell(TTileKind kind) {
     if (IsPlain(kind)) {
         (S.CurrentSide == 0 ? S.Energy1 : S.Energy2) -= TileCost;

@@ -63,6 +63,7 @@ public:
     void EndDraw();               // "СТОП": tpRipping
     bool CanStartRip(int col, int row) const; // field open and the cell a plain tile
     bool BeginRip(int col, int row);          // tpRipRunning when CanStartRip
+    void AbandonRip();                        // a rip that tore nothing: back to tpRipping
 
     // Charges one ripped cell by the kind it holds now.
     void ChargeCell(TTileKind kind);

@@ -1,0 +1,260 @@
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
+
+#include "FieldController.h"
+#include "FieldInput.h"
+#include "Match.h"
+#include "ViewFixture.h"
+
+using namespace zel;
+using namespace zel::view;
+using namespace zel::view::test;
+
+namespace {
+
+// (3,2) up onto a plain tile; (0,0) roach; (1,0) fly; (2,0) empty.
+const char* const Board1 = R"(
+rf.^^^^^^^^^^^^^^^^^
+^^^^^^^^^^^^^^^^^^^^
+^^^^^^^^^^^^^^^^^^^^
+^^^^^^^^^^^^^^^^^^^^
+^^^^^^^^^^^^^^^^^^^^
+^^^^^^^^^^^^^^^^^^^^
+^^^^^^^^^^^^^^^^^^^^
+^^^^^^^^^^^^^^^^^^^^
+^^^^^^^^^^^^^^^^^^^^
+^^^^^^^^^^^^^^^^^^^^
+)";
+
+struct TStatusCall {
+    int Panel;
+    QString Text;
+};
+
+// A match open for rips on Board1, the field drawn, and the controller with recording hooks.
+struct TRig {
+    TSeededRandom Rng{42};
+    TMatch Match{Rng};
+    TFieldCanvas Canvas;
+    std::unique_ptr<TFieldImage> Image;
+    std::unique_ptr<TFieldController> Ctl;
+    std::vector<TStatusCall> Status;
+    int Clicks = 0;
+    std::vector<std::pair<int, int>> Completed;
+
+    explicit TRig(bool realCompletion = false) {
+        Match.StartMatch();
+        TMatchState& s = Match.MutableState();
+        s.Grid = Board(Board1);
+        s.Phase = tpRipping;
+        s.RipsLeft = 2;
+        Canvas.ClearField();
+        Canvas.DrawField(s.Grid, PatternPictures());
+        Image = std::make_unique<TFieldImage>(Canvas);
+        Ctl = std::make_unique<TFieldController>(Match, Canvas, *Image);
+        TFieldHooks hooks;
+        hooks.SetStatusText = [this](int p, const QString& t) { Status.push_back({p, t}); };
+        hooks.RipClick = [this] { ++Clicks; };
+        if (!realCompletion)
+            hooks.CompleteRip = [this](int c, int r) {
+                Completed.push_back({c, r});
+                Match.CompleteRip(c, r);
+            };
+        Ctl->SetHooks(hooks);
+    }
+
+    int TickToEnd() {
+        int ticks = 0;
+        while (Ctl->tmRip->isActive() && ticks < 500) {
+            Ctl->tmRipTimer();
+            ++ticks;
+        }
+        return ticks;
+    }
+};
+
+} // namespace
+
+class TstFieldController : public QObject {
+    Q_OBJECT
+  private slots:
+    void rightPressDescribesTheCell() {
+        TRig rig;
+        rig.Match.MutableState().CurrentSide = 1;
+        rig.Ctl->imFieldMouseDown(Qt::RightButton, 60, 5); // (1,0): a fly, player 2 to move
+        QCOMPARE(rig.Ctl->SelCol, 1);
+        QCOMPARE(rig.Ctl->SelRow, 0);
+        QCOMPARE(rig.Status.size(), std::size_t(2));
+        QCOMPARE(rig.Status[0].Panel, 2);
+        QVERIFY(rig.Status[0].Text.isEmpty()); // panel 2 cleared first
+        QCOMPARE(rig.Status[1].Text, QString("Это Ваша муха"));
+        QVERIFY(!rig.Ctl->tmRip->isActive());
+    }
+
+    void middlePressTwiceRestoresTheWheel() {
+        TRig rig;
+        rig.Ctl->imFieldMouseDown(Qt::MiddleButton, 1119, 559);
+        QVERIFY(rig.Ctl->WheelHorizontal);
+        QCOMPARE(rig.Ctl->SelCol, 19);
+        QCOMPARE(rig.Ctl->SelRow, 9);
+        rig.Ctl->imFieldMouseDown(Qt::MiddleButton, 0, 0);
+        QVERIFY(!rig.Ctl->WheelHorizontal);
+        const std::vector<QString> expected{"", "Ролик - гориз.", "А теперь покрутите",
+                                            "", "Ролик - верт.",  "А теперь покрутите"};
+        QCOMPARE(rig.Status.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            QCOMPARE(rig.Status[i].Text, expected[i]);
+        QCOMPARE(rig.Status[1].Panel, 1);
+        QCOMPARE(rig.Status[4].Panel, 1);
+    }
+
+    void leftPressOnInsectOrEmptyIsUseless_data() {
+        QTest::addColumn<int>("x");
+        QTest::newRow("roach") << 10;
+        QTest::newRow("fly") << 70;
+        QTest::newRow("empty") << 120;
+    }
+    void leftPressOnInsectOrEmptyIsUseless() {
+        QFETCH(int, x);
+        TRig rig;
+        rig.Ctl->imFieldMouseDown(Qt::LeftButton, x, 10);
+        QCOMPARE(rig.Status.back().Text, QString("Это бесполезно"));
+        QVERIFY(!rig.Ctl->tmRip->isActive());
+        QVERIFY(rig.Image->isEnabled());
+        QCOMPARE(rig.Match.State().Phase, tpRipping);
+        QCOMPARE(rig.Match.State().RipsLeft, 2);
+    }
+
+    void leftPressRipsAndTheLastTickResolves() {
+        TRig rig;
+        rig.Status.push_back({2, "Своего убили!"});
+        rig.Ctl->imFieldMouseDown(Qt::LeftButton, 3 * 56 + 20, 2 * 56 + 54);
+        QVERIFY(rig.Status.back().Text.isEmpty()); // panel 2 left empty
+        QVERIFY(!rig.Image->isEnabled());
+        QVERIFY(rig.Ctl->tmRip->isActive());
+        QCOMPARE(rig.Ctl->tmRip->interval(), 5);
+        QCOMPARE(rig.Match.State().Phase, tpRipRunning);
+        QCOMPARE(rig.Canvas.PenColor(), Navy);
+
+        // Presses that reach the handler while the rip runs change nothing at all.
+        rig.Ctl->imFieldMouseDown(Qt::LeftButton, 5 * 56, 5 * 56);
+        rig.Ctl->imFieldMouseDown(Qt::MiddleButton, 5 * 56, 5 * 56);
+        QCOMPARE(rig.Ctl->SelCol, 3);
+        QCOMPARE(rig.Ctl->SelRow, 2);
+        QVERIFY(!rig.Ctl->WheelHorizontal);
+        QCOMPARE(rig.Completed.size(), std::size_t(0));
+
+        const int ticks = rig.TickToEnd();
+        QVERIFY(ticks >= 28 && ticks <= 55);
+        QCOMPARE(rig.Clicks, ticks); // the click comes on every tick, the last included
+        QCOMPARE(rig.Completed.size(), std::size_t(1));
+        QCOMPARE(rig.Completed[0], std::make_pair(3, 2));
+        QVERIFY(rig.Image->isEnabled());
+        QCOMPARE(rig.Match.State().Energy1, 248); // the tile and the plain tile above it
+        QCOMPARE(rig.Match.State().RipsLeft, 1);
+        QCOMPARE(rig.Match.State().Phase, tpRipping);
+    }
+
+    void realTimerRunsTheRipThroughTheEventLoop() {
+        TRig rig(true);
+        rig.Ctl->imFieldMouseDown(Qt::LeftButton, 5 * 56, 5 * 56);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.Ctl->tmRip->isActive(), 5000);
+        QVERIFY(rig.Image->isEnabled());
+        QCOMPARE(rig.Match.State().Energy1, 248);
+        QVERIFY(rig.Clicks >= 28 && rig.Clicks <= 55);
+    }
+
+    void noRipWhileTheFieldIsNotOpen_data() {
+        QTest::addColumn<int>("phase");
+        QTest::addColumn<int>("ripsLeft");
+        QTest::newRow("match over") << int(tpMatchOver) << 1;
+        QTest::newRow("names entry") << int(tpNamesEntry) << 1;
+        QTest::newRow("no rips left") << int(tpRipping) << 0;
+    }
+    void noRipWhileTheFieldIsNotOpen() {
+        QFETCH(int, phase);
+        QFETCH(int, ripsLeft);
+        TRig rig;
+        rig.Match.MutableState().Phase = TTurnPhase(phase);
+        rig.Match.MutableState().RipsLeft = ripsLeft;
+        rig.Canvas.ClearField(); // as after "Еще раз"
+        rig.Ctl->imFieldMouseDown(Qt::LeftButton, 5 * 56, 5 * 56);
+        QVERIFY(!rig.Ctl->tmRip->isActive());
+        QVERIFY(rig.Image->isEnabled());
+        QCOMPARE(rig.Match.State().Energy1, 250);
+    }
+
+    void ripOverACanvasWithoutTheGridEndsUncharged() {
+        TRig rig;
+        rig.Canvas.ClearField();
+        rig.Ctl->imFieldMouseDown(Qt::LeftButton, 5 * 56, 5 * 56);
+        QVERIFY(rig.Ctl->tmRip->isActive());
+        QCOMPARE(rig.TickToEnd(), 1);
+        QVERIFY(!rig.Ctl->tmRip->isActive());
+        QVERIFY(rig.Image->isEnabled());
+        QCOMPARE(rig.Completed.size(), std::size_t(0));
+        QCOMPARE(rig.Match.State().Phase, tpRipping);
+        QCOMPARE(rig.Match.State().Energy1, 250);
+        QCOMPARE(rig.Match.State().RipsLeft, 2);
+    }
+
+    void newMatchDuringARipDropsTheRip() {
+        TRig rig;
+        rig.Ctl->imFieldMouseDown(Qt::LeftButton, 5 * 56, 5 * 56);
+        for (int i = 0; i < 5; ++i)
+            rig.Ctl->tmRipTimer();
+        rig.Match.StartMatch(); // restart confirmed from the menu while tearing
+        rig.Ctl->tmRipTimer();
+        QVERIFY(!rig.Ctl->tmRip->isActive());
+        QVERIFY(rig.Image->isEnabled());
+        QCOMPARE(rig.Completed.size(), std::size_t(0));
+        QCOMPARE(rig.Match.State().Energy1, 250);
+        QCOMPARE(rig.Clicks, 5);
+    }
+
+    void cancelRipStopsAtOnce() {
+        TRig rig;
+        rig.Ctl->imFieldMouseDown(Qt::LeftButton, 5 * 56, 5 * 56);
+        rig.Ctl->tmRipTimer();
+        rig.Ctl->CancelRip();
+        QVERIFY(!rig.Ctl->tmRip->isActive());
+        QVERIFY(!rig.Ctl->RipRunning());
+        QVERIFY(rig.Image->isEnabled());
+    }
+
+    void wheelScrollsTheChosenBarAndHints() {
+        TRig rig;
+        QScrollArea box;
+        auto* image = new QWidget;
+        image->setFixedSize(1120, 560);
+        box.setWidget(image);
+        box.resize(675, 451);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QScrollBar* v = box.verticalScrollBar();
+        QScrollBar* h = box.horizontalScrollBar();
+        QVERIFY(v->maximum() > 27);
+        rig.Ctl->FormMouseWheel(box, false); // wheel-up at the top: stays, still hints
+        QCOMPARE(v->value(), 0);
+        QCOMPARE(rig.Status.back().Text, QString("А если нажать ролик?"));
+        rig.Ctl->FormMouseWheel(box, true);
+        QCOMPARE(v->value(), 27);
+        QCOMPARE(h->value(), 0);
+        rig.Ctl->imFieldMouseDown(Qt::MiddleButton, 0, 0);
+        rig.Ctl->FormMouseWheel(box, true);
+        QCOMPARE(h->value(), 27);
+        QCOMPARE(v->value(), 27);
+        for (int i = 0; i < 40; ++i)
+            rig.Ctl->FormMouseWheel(box, true);
+        QCOMPARE(h->value(), h->maximum());
+        QCOMPARE(box.widget()->x(), -h->maximum());
+    }
+};
+
+QTEST_MAIN(TstFieldController)
+#include "tst_FieldController.moc"

@@ -1,0 +1,58 @@
+#include "FieldInput.h"
+
+#include "FieldCanvas.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace zel::view {
+
+TCell CellAt(int x, int y) {
+    const int col = std::clamp(x, 0, FieldWidth - 1) / CellSize;
+    const int row = std::clamp(y, 0, FieldHeight - 1) / CellSize;
+    return TCell{static_cast<std::uint8_t>(col), static_cast<std::uint8_t>(row)};
+}
+
+QString DescribeCell(TTileKind kind, int currentSide) {
+    switch (kind) {
+    case tkUp:
+        return QStringLiteral("Бьет вверх");
+    case tkDown:
+        return QStringLiteral("Бьет вниз");
+    case tkLeft:
+        return QStringLiteral("Бьет влево");
+    case tkRight:
+        return QStringLiteral("Бьет вправо");
+    case tkAll:
+        return QStringLiteral("С такими аккуратнее");
+    case tkFly:
+        return currentSide == 1 ? QStringLiteral("Это Ваша муха")
+                                : QStringLiteral("Муха оппонента");
+    case tkRoach:
+        return currentSide == 0 ? QStringLiteral("Это Ваш таракан")
+                                : QStringLiteral("Таракан оппонента");
+    case tkEmpty:
+        return QStringLiteral("Здесь уже пусто");
+    }
+    return QString();
+}
+
+void WheelScroll(QScrollBar& bar, bool wheelDown) {
+    const int target = bar.value() + (wheelDown ? WheelStep : -WheelStep);
+    bar.setValue(std::clamp(target, bar.minimum(), bar.maximum()));
+}
+
+QScrollBar* WheelBar(QScrollArea& box, bool wheelHorizontal) {
+    return wheelHorizontal ? box.horizontalScrollBar() : box.verticalScrollBar();
+}
+
+int TWheelAccumulator::Add(int angleDelta) {
+    Rest += angleDelta;
+    const int notches = Rest / WheelNotch; // truncates towards zero, keeping the sign
+    Rest -= notches * WheelNotch;
+    return notches;
+}
+
+} // namespace zel::view
