@@ -1,0 +1,40 @@
+#include "SimRun.h"
+
+#include "SimSession.h"
+
+namespace zel::sim {
+
+bool TLineReader::Next(std::string& line, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    std::streambuf* buf = In.rdbuf();
+    using traits = std::streambuf::traits_type;
+    int c = buf->sbumpc();
+    if (traits::eq_int_type(c, traits::eof())) return false;
+    for (; !traits::eq_int_type(c, traits::eof()) && c != '\n'; c = buf->sbumpc()) {
+        if (tooLong) continue;
+        if (line.size() == MaxLength) {
+            tooLong = true;
+            line.clear();
+            continue;
+        }
+        line.push_back(traits::to_char_type(c));
+    }
+    return true;
+}
+
+int RunSim(std::istream& in, std::ostream& out) {
+    TSimSession session;
+    // One byte more than a session line may hold, so a CRLF line at the limit still passes.
+    TLineReader reader(in, TSimSession::MaxLineLength + 1);
+    std::string line;
+    bool tooLong = false;
+    while (reader.Next(line, tooLong)) {
+        for (const std::string& o : tooLong ? session.RejectLongLine() : session.Feed(line))
+            out << o << '\n';
+    }
+    out.flush();
+    return session.AllUnderstood() ? 0 : 1;
+}
+
+} // namespace zel::sim

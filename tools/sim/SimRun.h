@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <istream>
+#include <ostream>
+#include <string>
+
+namespace zel::sim {
+
+// Splits a byte stream at '\n'. Any byte, NUL included, is part of a line; a last line without
+// '\n' still counts. A line longer than the limit is read to its end but not kept.
+class TLineReader {
+  public:
+    TLineReader(std::istream& in, std::size_t maxLength) : In(in), MaxLength(maxLength) {}
+    // False at the end of the input. Otherwise `line` holds the line without its '\n', and
+    // `tooLong` says whether it was longer than the limit (then `line` is empty).
+    bool Next(std::string& line, bool& tooLong);
+
+  private:
+    std::istream& In;
+    std::size_t MaxLength;
+};
+
+// Replays a whole script. Returns the exit status: 0 when every line was understood, else 1.
+int RunSim(std::istream& in, std::ostream& out);
+
+} // namespace zel::sim

@@ -1,0 +1,9 @@
+// zelvary-sim: reads replay commands from stdin, prints the core's answers to stdout.
+#include "SimRun.h"
+
+#include <iostream>
+
+int main() {
+    std::ios::sync_with_stdio(false);
+    return zel::sim::RunSim(std::cin, std::cout);
+}
