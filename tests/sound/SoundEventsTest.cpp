@@ -62,6 +62,9 @@ struct TEventCase {
     TLog Expected;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const TEventCase& c, std::ostream* os) { *os << c.Name; }
+
 class SoundEventTable : public SoundEventsTest, public ::testing::WithParamInterface<TEventCase> {};
 
 TEST_P(SoundEventTable, CallsInOrder) {
@@ -337,6 +340,8 @@ struct TRipCase {
     TLog Expected;
     const char* StillPlaying; // the kill player found playing by the second kill
 };
+
+void PrintTo(const TRipCase& c, std::ostream* os) { *os << c.Name; }
 
 class RipKillSounds : public SoundEventsTest, public ::testing::WithParamInterface<TRipCase> {};
 

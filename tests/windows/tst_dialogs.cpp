@@ -1,0 +1,412 @@
+// The dialogs' own rules: the name fields, Enter in the names window, the handover's name line,
+// the winner's texts, names shown as plain text.
+
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QTest>
+
+#include "tst_dialogs_program.h"
+
+using namespace zel::win;
+using namespace zel::win::testing;
+
+namespace {
+const QString Emoji = QString::fromUtf8("\xF0\x9F\x90\x9E"); // U+1F41E, outside the BMP
+
+bool NoLoneSurrogate(const QString& s) {
+    for (int i = 0; i < s.size(); ++i) {
+        if (s[i].isHighSurrogate()) {
+            if (i + 1 >= s.size() || !s[i + 1].isLowSurrogate()) return false;
+            ++i;
+        } else if (s[i].isLowSurrogate()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QColor Colour(const QWidget* w) {
+    return w->palette().color(QPalette::WindowText);
+}
+
+void OpenNames() {
+    MainForm->namestimerTimer();
+    QApplication::setActiveWindow(NamesForm);
+}
+} // namespace
+
+class TstDialogs : public QObject {
+    Q_OBJECT
+  private slots:
+    void init();
+    void cleanup();
+
+    void typedNames_data();
+    void typedNames();
+    void pastedNames_data();
+    void pastedNames();
+    void fullFieldRefusesTyping();
+    void entryDoesNotSelect();
+    void namesReachTheMatch_data();
+    void namesReachTheMatch();
+    void enterMovesFocus();
+    void handoverNameLine();
+    void handoverStatusPanels_data();
+    void handoverStatusPanels();
+    void winnerTexts_data();
+    void winnerTexts();
+    void namesShownAsPlainText();
+    void windowsAsDesigned();
+    void exitKeys();
+    void winnerAccelerators();
+
+  private:
+    std::unique_ptr<TTestProgram> P;
+};
+
+void TstDialogs::init() {
+    P = std::make_unique<TTestProgram>();
+    QVERIFY(P->Created);
+}
+
+void TstDialogs::cleanup() {
+    P.reset();
+}
+
+void TstDialogs::typedNames_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("latin to capitals") << "petya"
+                                       << "PETYA";
+    QTest::newRow("cyrillic to capitals") << "вася ёж"
+                                          << "ВАСЯ ЁЖ";
+    QTest::newRow("blanks kept") << "  "
+                                 << "  ";
+    QTest::newRow("twelve at most") << "abcdefghijklmnop"
+                                    << "ABCDEFGHIJKL";
+    QTest::newRow("cyrillic, twelve at most") << "щщщщщщщщщщщщщщ"
+                                              << "ЩЩЩЩЩЩЩЩЩЩЩЩ";
+    QTest::newRow("non-BMP counts as one") << "abcdefghijk" + Emoji + "z"
+                                           << "ABCDEFGHIJK" + Emoji;
+}
+
+void TstDialogs::typedNames() {
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    OpenNames();
+    TypeText(NamesForm->Edit1, typed);
+    QCOMPARE(NamesForm->Edit1->text(), shown);
+    QVERIFY(NoLoneSurrogate(NamesForm->Edit1->text()));
+}
+
+void TstDialogs::pastedNames_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("long paste cut to its first twelve") << "" << 0 << "abcdefghijklmnopqrstuvwxyz"
+                                                        << "ABCDEFGHIJKL";
+    QTest::newRow("paste into the middle keeps the text around it") << "ABCDEFGHIJ" << 5 << "12345"
+                                                                    << "ABCDE12FGHIJ";
+    QTest::newRow("thirteen non-BMP characters give twelve")
+        << "" << 0 << Emoji.repeated(13) << Emoji.repeated(12);
+    QTest::newRow("non-BMP never split")
+        << "ABCDEFGHIJK" << 11 << Emoji + Emoji << "ABCDEFGHIJK" + Emoji;
+}
+
+void TstDialogs::pastedNames() {
+    QFETCH(QString, before);
+    QFETCH(int, cursor);
+    QFETCH(QString, pasted);
+    QFETCH(QString, shown);
+    OpenNames();
+    TNameEdit* edit = NamesForm->Edit2;
+    edit->setText(before);
+    edit->setCursorPosition(cursor);
+    QGuiApplication::clipboard()->setText(pasted);
+    edit->paste();
+    QCOMPARE(edit->text(), shown);
+    QVERIFY(NoLoneSurrogate(edit->text()));
+    QCOMPARE(CharCount(edit->text()), std::min(12, CharCount(before) + CharCount(pasted)));
+}
+
+void TstDialogs::fullFieldRefusesTyping() {
+    OpenNames();
+    TNameEdit* edit = NamesForm->Edit1;
+    QTest::keyClicks(edit, QStringLiteral("abcdefghijkl"));
+    QTest::keyClick(edit, Qt::Key_Home);
+    QTest::keyClicks(edit, QStringLiteral("xy"));
+    QCOMPARE(edit->text(), QStringLiteral("ABCDEFGHIJKL"));
+    QCOMPARE(edit->cursorPosition(), 0);
+}
+
+void TstDialogs::entryDoesNotSelect() {
+    OpenNames();
+    NamesForm->Edit2->setText(QStringLiteral("ОЛЯ"));
+    NamesForm->Edit1->setFocus();
+    QTest::keyClick(NamesForm->Edit1, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), NamesForm->Edit2);
+    QVERIFY(!NamesForm->Edit2->hasSelectedText());
+    // Typing adds to the name rather than replacing it.
+    QTest::keyClicks(NamesForm->Edit2, QStringLiteral("x"));
+    QCOMPARE(NamesForm->Edit2->text(), QStringLiteral("ОЛЯX"));
+}
+
+void TstDialogs::namesReachTheMatch_data() {
+    QTest::addColumn<QString>("typed1");
+    QTest::addColumn<QString>("typed2");
+    QTest::addColumn<QString>("name1");
+    QTest::addColumn<QString>("name2");
+    QTest::newRow("both empty") << ""
+                                << ""
+                                << "ИГРОК 1"
+                                << "ИГРОК 2";
+    QTest::newRow("only the second") << ""
+                                     << "муха"
+                                     << "ИГРОК 1"
+                                     << "МУХА";
+    QTest::newRow("blanks are a name") << " "
+                                       << "ann "
+                                       << " "
+                                       << "ANN ";
+    QTest::newRow("non-BMP") << Emoji + "й"
+                             << "b" << Emoji + "Й"
+                             << "B";
+}
+
+void TstDialogs::namesReachTheMatch() {
+    QFETCH(QString, typed1);
+    QFETCH(QString, typed2);
+    QFETCH(QString, name1);
+    QFETCH(QString, name2);
+    OpenNames();
+    TypeText(NamesForm->Edit1, typed1);
+    TypeText(NamesForm->Edit2, typed2);
+    QTest::mouseClick(NamesForm->btPlay, Qt::LeftButton);
+    QCOMPARE(Utf8(Game().State().PlayerName1), name1);
+    QCOMPARE(Utf8(Game().State().PlayerName2), name2);
+    QCOMPARE(MainForm->pl1energyname->text(), name1);
+    QCOMPARE(MainForm->pl2energyname->text(), name2);
+    QCOMPARE(fmAnno->PlName->text(), name1);
+    QVERIFY(!NamesForm->isVisible());
+    QVERIFY(fmAnno->isVisible());
+    QCOMPARE(Game().State().Energy1, zel::StartEnergy);
+    // The fields keep their text for the next match.
+    QCOMPARE(NamesForm->Edit2->text(), typed2.toUpper());
+}
+
+void TstDialogs::enterMovesFocus() {
+    OpenNames();
+    QCOMPARE(NamesForm->focusWidget(), NamesForm->Edit1);
+    QTest::keyClick(NamesForm->Edit1, Qt::Key_Return);
+    QCOMPARE(NamesForm->focusWidget(), NamesForm->Edit2);
+    QTest::keyClick(NamesForm->Edit2, Qt::Key_Enter);
+    QCOMPARE(NamesForm->focusWidget(), NamesForm->Edit1);
+    QTest::keyClick(NamesForm->Edit1, Qt::Key_Return);
+    QVERIFY(NamesForm->isVisible());
+    QVERIFY(!fmAnno->isVisible());
+    QCOMPARE(Game().State().Phase, zel::tpNamesEntry);
+    // Enter on the focused "Играть !" starts the match.
+    NamesForm->btPlay->setFocus();
+    QTest::keyClick(NamesForm->btPlay, Qt::Key_Return);
+    QVERIFY(fmAnno->isVisible());
+    QCOMPARE(Game().State().Phase, zel::tpHandover);
+}
+
+void TstDialogs::handoverNameLine() {
+    struct {
+        QString Name;
+        int Side;
+        QColor Colour;
+    } const cases[] = {{"W", 0, QColor(0, 0, 128)},
+                       {"ЖЖЖЖЖЖЖЖЖЖЖЖ", 1, QColor(128, 0, 0)},
+                       {"ИГРОК 1", 0, QColor(0, 0, 128)}};
+    for (const auto& c : cases) {
+        fmAnno->PreparePlName(c.Name, c.Side);
+        QCOMPARE(fmAnno->PlName->text(), c.Name);
+        QCOMPARE(Colour(fmAnno->PlName), c.Colour);
+        const QFontMetrics metrics(fmAnno->PlName->font());
+        QVERIFY(fmAnno->PlName->width() >= metrics.horizontalAdvance(c.Name));
+        QCOMPARE(fmAnno->PlName->x(),
+                 (fmAnno->frameGeometry().width() - fmAnno->PlName->width()) / 2);
+        QCOMPARE(fmAnno->PlName->y(), 11);
+    }
+    // A longer name sits further left.
+    fmAnno->PreparePlName(QStringLiteral("AB"), 0);
+    const int shortLeft = fmAnno->PlName->x();
+    fmAnno->PreparePlName(QStringLiteral("ABCDEFGH"), 0);
+    QVERIFY(fmAnno->PlName->x() < shortLeft);
+}
+
+void TstDialogs::handoverStatusPanels_data() {
+    QTest::addColumn<QString>("panel2");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("own kill cleared") << "Своего убили!"
+                                      << "";
+    QTest::newRow("other message stays") << "Это бесполезно"
+                                         << "Это бесполезно";
+    QTest::newRow("near miss stays") << "Своего убили! "
+                                     << "Своего убили! ";
+}
+
+void TstDialogs::handoverStatusPanels() {
+    QFETCH(QString, panel2);
+    QFETCH(QString, after);
+    MainForm->StatusBar1->SetPanelText(2, panel2);
+    fmAnno->PreparePlName(QStringLiteral("КОЛЯ"), 1);
+    fmAnno->show();
+    QCOMPARE(MainForm->StatusBar1->PanelText(0), QStringLiteral("КОЛЯ"));
+    QCOMPARE(MainForm->StatusBar1->PanelText(2), after);
+}
+
+void TstDialogs::winnerTexts_data() {
+    QTest::addColumn<int>("energy1");
+    QTest::addColumn<int>("energy2");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<QString>("pob");
+    QTest::addColumn<int>("kept1");
+    QTest::addColumn<int>("kept2");
+    const QColor navy(0, 0, 128), maroon(128, 0, 0), black(0, 0, 0);
+    const QString won = QStringLiteral("ВЫ ПОБЕДИЛИ !");
+    const QString draw = QStringLiteral("ВЫ СЫГРАЛИ В НИЧЬЮ !");
+    QTest::newRow("player 2 at 0") << 120 << 0 << "ПЕТЯ" << navy << won << 120 << 0;
+    QTest::newRow("player 2 below 0") << 3 << -17 << "ПЕТЯ" << navy << won << 3 << 0;
+    QTest::newRow("player 1 below 0") << -9 << 250 << "МАША" << maroon << won << 0 << 250;
+    QTest::newRow("both at 0") << 0 << 0 << "ВЕЛИКОЛЕПНО !" << black << draw << 0 << 0;
+    QTest::newRow("both below 0") << -1 << -30 << "ВЕЛИКОЛЕПНО !" << black << draw << 0 << 0;
+}
+
+void TstDialogs::winnerTexts() {
+    QFETCH(int, energy1);
+    QFETCH(int, energy2);
+    QFETCH(QString, name);
+    QFETCH(QColor, colour);
+    QFETCH(QString, pob);
+    QFETCH(int, kept1);
+    QFETCH(int, kept2);
+    Game().SetPlayerNames("ПЕТЯ", "МАША");
+    Game().MutableState().Energy1 = energy1;
+    Game().MutableState().Energy2 = energy2;
+    fmWinner->show();
+    QCOMPARE(fmWinner->WinnersName->text(), name);
+    QCOMPARE(Colour(fmWinner->WinnersName), colour);
+    QCOMPARE(fmWinner->pob->text(), pob);
+    QCOMPARE(Game().State().Energy1, kept1);
+    QCOMPARE(Game().State().Energy2, kept2);
+    QCOMPARE(fmWinner->StaticText3->text(), QStringLiteral("ПРИМИТЕ ПОЗДРАВЛЕНИЯ"));
+    // The win sound plays on show.
+    const auto& log = *P->Audio.Log();
+    QVERIFY(std::find(log.begin(), log.end(), "mpWin.Play") != log.end());
+}
+
+void TstDialogs::namesShownAsPlainText() {
+    const QString markup1 = QStringLiteral("<b>x</b>");
+    const QString markup2 = QStringLiteral("<img src=y>");
+    OpenNames();
+    QTest::keyClicks(NamesForm->Edit1, markup1);
+    QTest::keyClicks(NamesForm->Edit2, markup2);
+    QTest::mouseClick(NamesForm->btPlay, Qt::LeftButton);
+    const QString name1 = markup1.toUpper(), name2 = markup2.toUpper();
+    // Shown literally: the label holds the text and is as wide as the text's characters.
+    const auto literal = [](QLabel* label, const QString& text) {
+        const QFontMetrics metrics(label->font());
+        return label->text() == text && label->textFormat() == Qt::PlainText &&
+               label->sizeHint().width() >= metrics.horizontalAdvance(text);
+    };
+    QVERIFY(literal(fmAnno->PlName, name1));
+    QVERIFY(literal(MainForm->pl1energyname, name1));
+    QVERIFY(literal(MainForm->pl2energyname, name2));
+    QCOMPARE(MainForm->StatusBar1->PanelText(0), name1);
+    Game().MutableState().Energy1 = 0;
+    fmWinner->show();
+    QVERIFY(literal(fmWinner->WinnersName, name2));
+}
+
+void TstDialogs::windowsAsDesigned() {
+    struct {
+        TForm* Form;
+        QString Caption;
+        QSize Client;
+        bool CloseBox;
+    } const windows[] = {
+        {NamesForm, "Ввод имен игроков", {528, 185}, false},
+        {fmAnno, "Передача хода", {181, 118}, false},
+        {fmRestart, "Вы уверены?", {457, 105}, false},
+        {fmExit, "Выход из программы", {309, 124}, false},
+        {fmWinner, "Победа !!!", {531, 332}, false},
+        {fmAbout, "О программе", {618, 360}, true},
+    };
+    for (const auto& w : windows) {
+        QCOMPARE(w.Form->windowTitle(), w.Caption);
+        QCOMPARE(w.Form->size(), w.Client);
+        const Qt::WindowFlags flags = w.Form->windowFlags();
+        QCOMPARE(bool(flags & Qt::WindowCloseButtonHint), w.CloseBox);
+        QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    }
+    QVERIFY(fmAbout->windowFlags() & Qt::WindowStaysOnTopHint);
+    // The names window's keyboard order, and its default button hidden behind Panel1.
+    OpenNames();
+    QWidget* order[] = {NamesForm->Edit1,  NamesForm->Edit2,   NamesForm->btPlay,
+                        NamesForm->btExit, NamesForm->Button1, NamesForm->Edit1};
+    QCOMPARE(QApplication::focusWidget(), order[0]);
+    for (int i = 1; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), order[i]);
+    }
+    QCOMPARE(NamesForm->childAt(NamesForm->Button1->geometry().center()), NamesForm->Panel1);
+    // Exit: Enter presses "Да" unless the focus is on "Нет".
+    QCOMPARE(fmExit->yes->text(), QStringLiteral("&Да"));
+    QCOMPARE(fmWinner->btNewGame->text(), QStringLiteral("&Еще раз"));
+}
+
+namespace {
+// A key as the keyboard delivers it: to the focused control of the active window.
+void PressKey(QWidget* window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QApplication::setActiveWindow(window);
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+    if (key < 0x80) {
+        QTest::keyClick(target, Qt::Key(key), modifiers);
+        return;
+    }
+    const QString text = QString(QChar(key)).toLower();
+    QTest::sendKeyEvent(QTest::Press, target, Qt::Key(key), text, modifiers);
+    QTest::sendKeyEvent(QTest::Release, target, Qt::Key(key), text, modifiers);
+}
+} // namespace
+
+void TstDialogs::exitKeys() {
+    struct {
+        const char* Name;
+        int Key;
+        Qt::KeyboardModifiers Modifiers;
+    } const keys[] = {
+        {"Esc", Qt::Key_Escape, Qt::NoModifier},
+        {"Enter on the focused Нет", Qt::Key_Return, Qt::NoModifier},
+        {"Alt+Н", 0x041D, Qt::AltModifier},
+    };
+    for (const auto& k : keys) {
+        MainForm->mmExit->trigger();
+        QVERIFY(fmExit->isVisible());
+        PressKey(fmExit, k.Key, k.Modifiers);
+        // An accelerator presses its button visibly first: the click comes a moment later.
+        QTRY_VERIFY2(!fmExit->isVisible(), k.Name);
+        QVERIFY2(MainForm->isEnabled() && !Terminating(), k.Name);
+    }
+}
+
+void TstDialogs::winnerAccelerators() {
+    Game().MutableState().Energy1 = 0;
+    fmWinner->show();
+    PressKey(fmWinner, 0x0412, Qt::AltModifier); // Alt+В: "Выход"
+    QTRY_VERIFY(fmExit->isVisible());
+    QVERIFY(!fmWinner->isEnabled());
+    PressKey(fmExit, Qt::Key_Escape);
+    QVERIFY(fmWinner->isEnabled());
+    PressKey(fmWinner, 0x0415, Qt::AltModifier); // Alt+Е: "Еще раз"
+    QTRY_VERIFY(!fmWinner->isVisible());
+    QTRY_VERIFY(NamesForm->isVisible()); // the opener, started by "Еще раз", has fired
+}
+
+QTEST_MAIN(TstDialogs)
+#include "tst_dialogs.moc"

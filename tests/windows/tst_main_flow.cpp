@@ -1,0 +1,104 @@
+// The main window among the program's other windows: close requests, F2, the names opener
+// and the answers to the turn cycle.
+#include <QtTest>
+
+#include "AnnoUnit.h"
+#include "ExUnit.h"
+#include "FakeAudio.h"
+#include "Forms.h"
+#include "MainUnit.h"
+#include "Match.h"
+#include "NamesUnit.h"
+#include "RestartUnit.h"
+#include "Startup.h"
+#include "WinrUnit.h"
+#include "XUnit.h"
+
+using namespace zel;
+using namespace zel::win;
+
+namespace {
+
+struct TProgramFixture {
+    TScriptedRandom random{9};
+    snd::TFakeAudioSystem audio;
+    TProgram program{random, audio};
+
+    TProgramFixture() {
+        QVERIFY(program.CreateWindows());
+        MainForm->namestimer->stop();
+        MainForm->tmRes->stop();
+        MainForm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(MainForm));
+    }
+};
+
+} // namespace
+
+class TestMainFlow : public QObject {
+    Q_OBJECT
+  private slots:
+    void closeRequestShowsExitWindow();
+    void f2FromSidePanel();
+    void namesOpener();
+    void handoverAndWinner();
+};
+
+void TestMainFlow::closeRequestShowsExitWindow() {
+    TProgramFixture f;
+    QVERIFY(!MainForm->close());
+    QVERIFY(MainForm->isVisible());
+    QVERIFY(fmExit->isVisible());
+    QVERIFY(!MainForm->isEnabled());
+    // The same while the main window is disabled behind a dialog.
+    fmExit->btNet->click();
+    QVERIFY(!fmExit->isVisible());
+    QVERIFY(MainForm->isEnabled());
+}
+
+void TestMainFlow::f2FromSidePanel() {
+    TProgramFixture f;
+    XForm->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(XForm));
+    QTest::keyClick(XForm, Qt::Key_F2);
+    QVERIFY(fmRestart->isVisible());
+    QVERIFY(!MainForm->isEnabled());
+    fmRestart->btNet->click();
+    QVERIFY(!fmRestart->isVisible());
+    QVERIFY(MainForm->isEnabled());
+
+    // While the main window is disabled (a dialog is up) F2 does nothing.
+    MainForm->setEnabled(false);
+    XForm->activateWindow();
+    QTest::keyClick(XForm, Qt::Key_F2);
+    QVERIFY(!fmRestart->isVisible());
+}
+
+void TestMainFlow::namesOpener() {
+    TProgramFixture f;
+    MainForm->namestimer->start();
+    QTRY_VERIFY(NamesForm->isVisible());
+    QVERIFY(!MainForm->namestimer->isActive());
+    QVERIFY(!MainForm->isEnabled());
+    QVERIFY(!XForm->isEnabled());
+}
+
+void TestMainFlow::handoverAndWinner() {
+    TProgramFixture f;
+    Game().SetPlayerNames("ВАСЯ", "ПЕТЯ");
+    MainForm->btStartGame->click();
+    QVERIFY(Game().State().Phase == tpHandover);
+    Game().PassTurn();
+    QVERIFY(fmAnno->isVisible());
+    QCOMPARE(fmAnno->PlName->text(), QStringLiteral("ПЕТЯ"));
+    QCOMPARE(MainForm->StatusBar1->PanelText(0), QStringLiteral("ПЕТЯ"));
+    fmAnno->Button1->click();
+    QVERIFY(MainForm->oPanel->isVisible());
+
+    MainForm->OnMatchOver(moPlayer1Wins);
+    QVERIFY(fmWinner->isVisible());
+    QVERIFY(!MainForm->isEnabled());
+}
+
+QTEST_MAIN(TestMainFlow)
+#include "tst_main_flow.moc"

@@ -1,0 +1,152 @@
+// The start-up routine: the loading window, the order of the windows, and failures.
+#include <QtTest>
+
+#include <QMessageBox>
+
+#include "AbUnit.h"
+#include "AnnoUnit.h"
+#include "ExUnit.h"
+#include "FakeAudio.h"
+#include "Forms.h"
+#include "GFXUnit.h"
+#include "LoadUnit.h"
+#include "MainUnit.h"
+#include "Match.h"
+#include "NamesUnit.h"
+#include "RestartUnit.h"
+#include "SoundEvents.h"
+#include "Startup.h"
+#include "WinrUnit.h"
+#include "XUnit.h"
+
+using namespace zel;
+using namespace zel::win;
+
+namespace {
+
+// Which of the nine windows exist, in the order of creation.
+std::vector<bool> Existing() {
+    return {MainForm != nullptr, fmGfx != nullptr,    NamesForm != nullptr,
+            XForm != nullptr,    fmAnno != nullptr,   fmRestart != nullptr,
+            fmExit != nullptr,   fmWinner != nullptr, fmAbout != nullptr};
+}
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+  private slots:
+    void loadingWindow();
+    void windowsInOrder();
+    void creationFailure_data();
+    void creationFailure();
+    void missingSoundFile();
+    void runShowsErrorBoxAndEndsWithOne();
+};
+
+void TestStartup::loadingWindow() {
+    TForm5 w;
+    QCOMPARE(w.size(), QSize(249, 81));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Зельвары Pro"));
+    QVERIFY(w.windowFlags() & Qt::Tool);
+    QVERIFY(!(w.windowFlags() & Qt::WindowCloseButtonHint));
+    QCOMPARE(w.cursor().shape(), Qt::WaitCursor);
+    QCOMPARE(w.Label1->text(), QStringLiteral("Игра загружается. Подождите, пожалуйста..."));
+    QCOMPARE(w.Label1->geometry(), QRect(8, 8, 231, 13));
+    QCOMPARE(w.ProgressBar1->geometry(), QRect(16, 48, 217, 16));
+    QCOMPARE(w.ProgressBar1->minimum(), 0);
+    QCOMPARE(w.ProgressBar1->maximum(), 11);
+    QCOMPARE(w.ProgressBar1->value(), 0);
+    w.StepBy(4);
+    QCOMPARE(w.ProgressBar1->value(), 4);
+    w.StepBy(9);
+    QCOMPARE(w.ProgressBar1->value(), 11);
+}
+
+void TestStartup::windowsInOrder() {
+    TScriptedRandom random{1};
+    snd::TFakeAudioSystem audio;
+    TProgram program(random, audio);
+    std::vector<std::vector<bool>> existing;
+    std::vector<int> loadingBar;
+    bool sideBeforeMain = false;
+    program.AfterWindowCreated = [&](int window) {
+        existing.push_back(Existing());
+        QVERIFY(program.LoadingWindow);
+        QVERIFY(program.LoadingWindow->isVisible());
+        loadingBar.push_back(program.LoadingWindow->ProgressBar1->value());
+        if (window == 4) sideBeforeMain = XForm->isVisible() && !MainForm->isVisible();
+    };
+    QVERIFY(program.CreateWindows());
+    QCOMPARE(program.ProgressTrail, (std::vector<int>{4, 5, 6, 7, 8, 9, 10, 11, 11}));
+    QCOMPARE(loadingBar, program.ProgressTrail);
+    QVERIFY(program.LoadingWindow.isNull());
+    for (int i = 0; i < 9; ++i)
+        for (int j = 0; j < 9; ++j)
+            QCOMPARE(bool(existing[i][j]), j <= i);
+    QVERIFY(sideBeforeMain);
+    QVERIFY(!MainForm->isVisible());
+    QVERIFY(MainForm->namestimer->isActive()); // started by the side panel
+    QCOMPARE(XForm->RandTimer->interval(), MainForm->Tag);
+    // Every player of the game is open and known to the sound events.
+    for (const char* name : {"mpClick", "mpShot", "mpOops", "mpWin", "mpMusic"})
+        QVERIFY2(audio.Player(name), name);
+    QVERIFY(Sounds().Players().mpMusic == fmGfx->mpMusic());
+}
+
+void TestStartup::creationFailure_data() {
+    QTest::addColumn<int>("window");
+    for (int i = 1; i <= 9; ++i)
+        QTest::newRow(qPrintable(QString::number(i))) << i;
+}
+
+void TestStartup::creationFailure() {
+    QFETCH(int, window);
+    TScriptedRandom random{1};
+    snd::TFakeAudioSystem audio;
+    TProgram program(random, audio);
+    program.FailingWindow = window;
+    QVERIFY(!program.CreateWindows());
+    QVERIFY(program.ErrorMessage().contains(QString::number(window)));
+    QCOMPARE(int(program.ProgressTrail.size()), window - 1);
+    QVERIFY(program.LoadingWindow.isNull());
+    QCOMPARE(Existing(), std::vector<bool>(9, false));
+    QVERIFY(!HasGame());
+}
+
+void TestStartup::missingSoundFile() {
+    TScriptedRandom random{1};
+    snd::TFakeAudioSystem audio;
+    audio.SetMissing("sndTrack/wind.mid");
+    TProgram program(random, audio);
+    QVERIFY(!program.CreateWindows());
+    QVERIFY2(program.ErrorMessage().contains("wind.mid"), qPrintable(program.ErrorMessage()));
+    QCOMPARE(program.ProgressTrail, std::vector<int>{4}); // the holder is the second window
+    QVERIFY(program.LoadingWindow.isNull());
+}
+
+void TestStartup::runShowsErrorBoxAndEndsWithOne() {
+    TScriptedRandom random{1};
+    snd::TFakeAudioSystem audio;
+    audio.SetMissing("sndTrack/oops.wav");
+    TProgram program(random, audio);
+    QString shown;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            icon = box->icon();
+            box->accept();
+        }
+    });
+    closer.start();
+    QCOMPARE(program.Run(), 1);
+    QVERIFY2(shown.contains("oops.wav"), qPrintable(shown));
+    QCOMPARE(icon, QMessageBox::Critical);
+    QVERIFY(program.LoadingWindow.isNull());
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"

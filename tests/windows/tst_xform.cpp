@@ -1,0 +1,231 @@
+// The side panel: its sizing, docking, the draw and the turn reset.
+#include <QtTest>
+
+#include "FakeAudio.h"
+#include "Forms.h"
+#include "GFXUnit.h"
+#include "MainUnit.h"
+#include "Match.h"
+#include "XUnit.h"
+
+using namespace zel;
+using namespace zel::win;
+
+namespace {
+
+struct TSideFixture {
+    TScriptedRandom random{5};
+    snd::TFakeAudioSystem audio;
+    TMatch match{random};
+    std::unique_ptr<TMainForm> main;
+    std::unique_ptr<TfmGfx> gfx;
+    std::unique_ptr<TXForm> side;
+
+    TSideFixture() {
+        SetGame(&match);
+        SetAudio(&audio);
+        main = std::make_unique<TMainForm>();
+        gfx = std::make_unique<TfmGfx>();
+        side = std::make_unique<TXForm>();
+        main->namestimer->stop();
+        main->tmRes->stop();
+        side->Timer1->stop();
+    }
+    ~TSideFixture() {
+        side.reset();
+        gfx.reset();
+        main.reset();
+        SetAudio(nullptr);
+        SetGame(nullptr);
+    }
+    // A new match, handed over to player 1: the panel in its Ready state.
+    void Ready() {
+        match.StartMatch();
+        match.AcknowledgeHandover();
+        main->oPanel->show();
+    }
+};
+
+// The picture the image holds; it is stretched to the image's 49x49 when painted.
+QImage Stretched(const QImage& picture) {
+    return picture.convertToFormat(QImage::Format_RGB32);
+}
+
+QImage Shown(QLabel* image) {
+    return image->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+class TestSidePanel : public QObject {
+    Q_OBJECT
+  private slots:
+    void creation();
+    void scaleShowsOnlyYellowRows();
+    void docking_data();
+    void docking();
+    void drawFlow();
+    void stopBeforeFirstTickKeepsOne();
+    void everyTickDrawsOneToFive();
+    void newMatchDuringDrawStopsIt();
+    void turnResetShowsSideInsect();
+};
+
+void TestSidePanel::creation() {
+    TSideFixture f;
+    TXForm& x = *f.side;
+    QVERIFY(x.isVisible()); // created visible
+    QVERIFY(x.windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(x.width(), 55);
+    QCOMPARE(x.height(), f.main->frameGeometry().height());
+    QCOMPARE(x.pos(), QPoint(524, 77));
+    QCOMPARE(x.numZel->geometry(), QRect(8, 97, 39, x.height() - 105));
+    QCOMPARE(x.splImage->geometry(), QRect(9, 97, 39, x.height() - 105));
+    QCOMPARE(x.imSymbol->geometry(), QRect(3, 3, 49, 49));
+    QCOMPARE(x.btPusk->geometry(), QRect(3, 64, 49, 25));
+    QCOMPARE(x.btPusk->text(), QStringLiteral("ПУСК"));
+    QCOMPARE(x.numZel->Progress(), 1);
+    QCOMPARE(x.numZel->MaxValue(), 5);
+    QCOMPARE(x.numZel->BackColor(), QColor(Qt::yellow));
+    QCOMPARE(x.numZel->ForeColor(), QColor(Qt::blue));
+    QCOMPARE(x.RandTimer->interval(), 280);
+    QVERIFY(!x.RandTimer->isActive());
+    QCOMPARE(x.Timer1->interval(), 5);
+    QVERIFY(f.main->namestimer->interval() == 5);
+    QVERIFY(x.imSymbol->hasScaledContents());
+    QCOMPARE(Shown(x.imSymbol), Stretched(f.gfx->imBwRoach));
+
+    // The panel follows the main window's outer height.
+    x.SetPanelHeight(425);
+    QCOMPARE(x.numZel->geometry(), QRect(8, 97, 39, 320));
+}
+
+void TestSidePanel::scaleShowsOnlyYellowRows() {
+    TSideFixture f;
+    f.side->SetPanelHeight(537);
+    f.side->numZel->SetProgress(5); // all blue under the scale
+    const QImage shot = f.side->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // splImage lies at x 9; its yellow rows at 84, 170, 256, 342 from its top (97).
+    for (int row : {84, 170, 256, 342})
+        QCOMPARE(QColor(shot.pixel(20, 97 + row)), QColor(Qt::yellow));
+    for (int row : {10, 85, 200, 400})
+        QCOMPARE(QColor(shot.pixel(20, 97 + row)), QColor(Qt::blue));
+    f.side->numZel->SetProgress(0); // all yellow: the lines vanish
+    const QImage empty = f.side->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (int row : {84, 85, 170})
+        QCOMPARE(QColor(empty.pixel(20, 97 + row)), QColor(Qt::yellow));
+}
+
+void TestSidePanel::docking_data() {
+    QTest::addColumn<int>("side");
+    QTest::newRow("player 1, left with a gap") << 0;
+    QTest::newRow("player 2, flush right") << 1;
+}
+
+void TestSidePanel::docking() {
+    QFETCH(int, side);
+    TSideFixture f;
+    f.main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));
+    f.main->move(200, 90);
+    f.match.MutableState().CurrentSide = side;
+    f.side->Timer1Timer();
+    const QRect m = f.main->frameGeometry();
+    const int left = side == 0 ? m.left() - 56 : m.left() + m.width();
+    QCOMPARE(f.side->frameGeometry().topLeft(), QPoint(left, m.top()));
+    QCOMPARE(f.side->height(), m.height());
+    // It follows the main window when that moves, by the timer.
+    f.main->move(150, 40);
+    f.side->Timer1->start();
+    QTRY_COMPARE(f.side->pos().y(), f.main->frameGeometry().top());
+    const int left2 = side == 0 ? f.main->frameGeometry().left() - 56
+                                : f.main->frameGeometry().left() + f.main->frameGeometry().width();
+    QTRY_COMPARE(f.side->pos().x(), left2);
+}
+
+void TestSidePanel::drawFlow() {
+    TSideFixture f;
+    f.Ready();
+    TXForm& x = *f.side;
+    x.btPusk->click();
+    QCOMPARE(x.btPusk->text(), QStringLiteral("СТОП"));
+    QCOMPARE(f.main->oPanel->text(), QStringLiteral("Нажмите кнопку \"Стоп\", когда успеете"));
+    QVERIFY(x.RandTimer->isActive());
+    QVERIFY(!f.main->ScrollBox->isEnabled());
+    f.random.Push(3); // 1 + 3
+    x.RandTimerTimer();
+    QCOMPARE(x.numZel->Progress(), 4);
+    x.btPusk->click();
+    QVERIFY(!x.btPusk->isEnabled());
+    QVERIFY(!x.RandTimer->isActive());
+    QVERIFY(f.main->oPanel->isHidden());
+    QCOMPARE(f.main->oPanel->text(), QStringLiteral("Нажмите кнопку \"Пуск\" в соседнем окне"));
+    QVERIFY(f.main->ScrollBox->isEnabled());
+    QCOMPARE(f.match.State().RipsLeft, 4);
+    QCOMPARE(f.match.State().Phase, tpRipping);
+}
+
+void TestSidePanel::stopBeforeFirstTickKeepsOne() {
+    TSideFixture f;
+    f.Ready();
+    f.side->btPusk->click();
+    f.side->btPusk->click();
+    QCOMPARE(f.side->numZel->Progress(), 1);
+    QCOMPARE(f.match.State().RipsLeft, 1);
+    QCOMPARE(f.match.State().Phase, tpRipping);
+}
+
+void TestSidePanel::everyTickDrawsOneToFive() {
+    TSideFixture f;
+    f.Ready();
+    f.side->btPusk->click();
+    for (int v : {0, 1, 2, 3, 4, 9})
+        f.random.Push(v);
+    const int expected[] = {1, 2, 3, 4, 5, 5};
+    for (int e : expected) {
+        f.side->RandTimerTimer();
+        QCOMPARE(f.side->numZel->Progress(), e);
+        QCOMPARE(f.match.State().RipsLeft, e);
+    }
+    // Drawn by the timer itself, every value stays within 1..5.
+    f.side->RandTimer->setInterval(1);
+    QSet<int> seen;
+    QObject::connect(f.side->RandTimer, &QTimer::timeout,
+                     [&] { seen.insert(f.match.State().RipsLeft); });
+    QTRY_VERIFY_WITH_TIMEOUT(seen.size() == 5, 5000);
+    for (int v : seen)
+        QVERIFY(v >= 1 && v <= 5);
+}
+
+void TestSidePanel::newMatchDuringDrawStopsIt() {
+    TSideFixture f;
+    f.Ready();
+    f.side->btPusk->click();
+    f.random.Push(2);
+    f.side->RandTimerTimer();
+    QCOMPARE(f.side->numZel->Progress(), 3);
+
+    f.match.StartMatch(); // F2, "Да", "Играть !" during the draw
+    QVERIFY(!f.side->RandTimer->isActive());
+    QCOMPARE(f.main->oPanel->text(), QStringLiteral("Нажмите кнопку \"Пуск\" в соседнем окне"));
+    QCOMPARE(f.side->btPusk->text(), QStringLiteral("ПУСК"));
+    QVERIFY(f.side->btPusk->isEnabled());
+    QCOMPARE(f.side->numZel->Progress(), 1);
+}
+
+void TestSidePanel::turnResetShowsSideInsect() {
+    TSideFixture f;
+    f.Ready();
+    f.side->btPusk->click();
+    f.side->btPusk->click();
+    f.match.PassTurn();
+    QCOMPARE(f.side->btPusk->text(), QStringLiteral("ПУСК"));
+    QVERIFY(f.side->btPusk->isEnabled());
+    QCOMPARE(f.side->numZel->Progress(), 1);
+    QCOMPARE(Shown(f.side->imSymbol), Stretched(f.gfx->imBwFly));
+    f.match.PassTurn();
+    QCOMPARE(Shown(f.side->imSymbol), Stretched(f.gfx->imBwRoach));
+}
+
+QTEST_MAIN(TestSidePanel)
+#include "tst_xform.moc"

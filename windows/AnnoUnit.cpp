@@ -1,0 +1,79 @@
+#include "AnnoUnit.h"
+
+#include <QKeyEvent>
+
+#include "Forms.h"
+#include "MainUnit.h"
+#include "Match.h"
+#include "XUnit.h"
+
+namespace zel::win {
+
+TfmAnno::TfmAnno(QWidget* parent) : TDialogForm(parent) {
+    using namespace dlg;
+    fmAnno = this;
+    setObjectName(QStringLiteral("fmAnno"));
+    SetBorder(TBorderStyle::bsToolWindow);
+    setWindowTitle(QStringLiteral("Передача хода"));
+    SetClientSize(181, 118);
+
+    Bevel1 = new TBevel(this, TBevel::bsFrame);
+    Bevel1->setGeometry(0, 0, 181, 118);
+    PlName =
+        StaticText(this, QString(), DesignFont(QStringLiteral("Courier New"), 21, true), 17, 11);
+    SetFontColour(PlName, clNavy);
+    Label1 = StaticText(this, QStringLiteral("ВАШ ХОД"),
+                        DesignFont(QStringLiteral("Courier New"), 19), 52, 48, 77, 21);
+    // Kept centred on its design box when the font here draws it wider.
+    Label1->move(52 + (77 - Label1->width()) / 2, 48);
+    Button1 = Button(this, QStringLiteral("OK"), 53, 80, 75, 25);
+    connect(Button1, &QPushButton::clicked, this, &TfmAnno::Button1Click);
+}
+
+TfmAnno::~TfmAnno() {
+    if (fmAnno == this) fmAnno = nullptr;
+}
+
+void TfmAnno::PreparePlName(const QString& name, int side) {
+    PlName->setText(name);
+    dlg::SetFontColour(PlName, side == 0 ? clNavy : clMaroon);
+    PlName->adjustSize();
+    PlName->move((frameGeometry().width() - PlName->width()) / 2, PlName->y());
+}
+
+void TfmAnno::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        Button1->click();
+        return;
+    }
+    TDialogForm::keyPressEvent(event);
+}
+
+void TfmAnno::FormShow() {
+    if (XForm) XForm->setEnabled(false);
+    if (MainForm) {
+        MainForm->setEnabled(false);
+        MainForm->StatusBar1->SetPanelText(0, PlName->text());
+        if (MainForm->StatusBar1->PanelText(2) == MsgOwnKill)
+            MainForm->StatusBar1->SetPanelText(2, QString());
+    }
+    Button1->setFocus();
+    activateWindow();
+}
+
+void TfmAnno::Button1Click() {
+    close();
+}
+
+void TfmAnno::FormClose() {
+    if (XForm) XForm->setEnabled(true);
+    if (MainForm) {
+        MainForm->setEnabled(true);
+        MainForm->ScrollBox->setEnabled(false);
+        MainForm->oPanel->show();
+        MainForm->activateWindow();
+    }
+    if (HasGame()) Game().AcknowledgeHandover();
+}
+
+} // namespace zel::win

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "DialogParts.h"
+
+namespace zel::win {
+
+// The handover window: names the player to move at the start of every turn.
+class TfmAnno : public TDialogForm {
+    Q_OBJECT
+  public:
+    explicit TfmAnno(QWidget* parent = nullptr);
+    ~TfmAnno() override;
+
+    TBevel* Bevel1 = nullptr;
+    QLabel* PlName = nullptr;
+    QLabel* Label1 = nullptr;
+    QPushButton* Button1 = nullptr;
+
+    // The name line before a showing: the name in the side's colour (0 navy, 1 maroon),
+    // centred in the window's outer width.
+    void PreparePlName(const QString& name, int side);
+
+    void Button1Click();
+
+    static inline const QString MsgOwnKill = QStringLiteral("Своего убили!");
+
+  protected:
+    void FormShow() override;
+    void FormClose() override;
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+} // namespace zel::win

@@ -1,0 +1,104 @@
+#pragma once
+
+// What the dialog windows share: the base of the dialogs without a close box, and builders for
+// plain-text labels, pictures and picture buttons at their design positions.
+
+#include <QCloseEvent>
+#include <QIcon>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+
+#include <algorithm>
+
+#include "FormBase.h"
+#include "Pictures.h"
+
+namespace zel::win {
+
+// A dialog without a close box: it closes only through its own buttons. A close request from
+// the window manager (Alt+F4 and the like) is refused.
+class TDialogForm : public TForm {
+  public:
+    using TForm::TForm;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override {
+        if (event->spontaneous()) {
+            event->ignore();
+            return;
+        }
+        TForm::closeEvent(event);
+    }
+};
+
+} // namespace zel::win
+
+namespace zel::win::dlg {
+
+// A static text at (x, y): sized to its text, or to w x h when given (grown when the font
+// here draws the text larger, so nothing is cut off). Always plain text, so a player's name is
+// shown exactly as typed.
+inline void FitText(QLabel* label, int w = -1, int h = -1) {
+    const QSize hint = label->sizeHint();
+    label->resize(std::max(w, hint.width()), std::max(h, hint.height()));
+}
+
+inline QLabel* StaticText(QWidget* parent, const QString& text, int x, int y, int w = -1,
+                          int h = -1) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->move(x, y);
+    FitText(label, w, h);
+    return label;
+}
+
+// The same in a font of its own.
+inline QLabel* StaticText(QWidget* parent, const QString& text, const QFont& font, int x, int y,
+                          int w = -1, int h = -1) {
+    QLabel* label = StaticText(parent, text, x, y, w, h);
+    label->setFont(font);
+    FitText(label, w, h);
+    return label;
+}
+
+inline void SetFontColour(QWidget* widget, const QColor& colour) {
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    widget->setPalette(pal);
+}
+
+inline QColor FontColour(const QWidget* widget) {
+    return widget->palette().color(QPalette::WindowText);
+}
+
+// A picture at (x, y) in a w x h image, drawn at its own size or stretched to the image.
+inline QLabel* Image(QWidget* parent, zel::art::EPicture which, int x, int y, int w, int h,
+                     bool stretch = false) {
+    auto* image = new QLabel(parent);
+    image->setPixmap(QPixmap::fromImage(zel::art::Picture(which)));
+    image->setScaledContents(stretch);
+    image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    image->setGeometry(x, y, w, h);
+    return image;
+}
+
+// A push button; Enter presses it while it has the focus.
+inline QPushButton* Button(QWidget* parent, const QString& caption, int x, int y, int w, int h) {
+    auto* button = new QPushButton(caption, parent);
+    button->setGeometry(x, y, w, h);
+    button->setAutoDefault(true);
+    return button;
+}
+
+// A button with a 16x16 picture, picture and caption centred together.
+inline QPushButton* PictureButton(QWidget* parent, const QString& caption, zel::art::EPicture which,
+                                  int x, int y, int w, int h) {
+    auto* button = Button(parent, caption, x, y, w, h);
+    button->setIcon(QIcon(QPixmap::fromImage(zel::art::Picture(which))));
+    button->setIconSize(QSize(16, 16));
+    return button;
+}
+
+} // namespace zel::win::dlg

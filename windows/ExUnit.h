@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "DialogParts.h"
+
+namespace zel::win {
+
+// The exit confirmation: the one way out of the program.
+class TfmExit : public TDialogForm {
+    Q_OBJECT
+  public:
+    explicit TfmExit(QWidget* parent = nullptr);
+    ~TfmExit() override;
+
+    TBevel* Bevel1 = nullptr;
+    QLabel* Dice6 = nullptr;
+    QLabel* Label1 = nullptr;
+    QPushButton* btNet = nullptr; // cancel button (Esc)
+    QPushButton* yes = nullptr;   // default button (Enter)
+
+    void yesClick();
+    void btNetClick();
+
+  protected:
+    void FormShow() override;
+    void FormClose() override;
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+} // namespace zel::win

@@ -1,0 +1,276 @@
+#include "FormBase.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QShowEvent>
+
+#include <algorithm>
+
+namespace zel::win {
+
+QString MapFontFamily(const QString& designFamily) {
+    static const struct {
+        const char* Design;
+        const char* Here;
+    } map[] = {
+        {"MS Sans Serif", "Liberation Sans"},
+        {"Courier New", "Liberation Mono"},
+        {"Times New Roman", "Liberation Serif"},
+        {"Comic Sans MS", "Comic Neue"},
+        {"Tahoma", "DejaVu Sans"},
+    };
+    for (const auto& m : map)
+        if (designFamily.compare(QLatin1String(m.Design), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(m.Here);
+    return designFamily;
+}
+
+QFont DesignFont(const QString& designFamily, int pixelHeight, bool bold) {
+    QFont font(MapFontFamily(designFamily));
+    font.setPixelSize(pixelHeight);
+    font.setBold(bold);
+    return font;
+}
+
+QFont DefaultFont() {
+    return DesignFont(QStringLiteral("MS Sans Serif"), 11);
+}
+
+// TForm
+
+TForm::TForm(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setFont(DefaultFont());
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, ButtonFace);
+    pal.setColor(QPalette::Button, ButtonFace);
+    pal.setColor(QPalette::WindowText, Qt::black);
+    setPalette(pal);
+    setAutoFillBackground(true);
+    SetBorder(TBorderStyle::bsSingle, {true, true, true});
+}
+
+void TForm::SetBorder(TBorderStyle style, TBorderIcons icons) {
+    Style = style;
+    Icons = icons;
+    Qt::WindowFlags flags;
+    switch (style) {
+    case TBorderStyle::bsSingle:
+        flags = Qt::Window;
+        break;
+    case TBorderStyle::bsDialog:
+        flags = Qt::Dialog;
+        break;
+    case TBorderStyle::bsToolWindow:
+        flags = Qt::Tool;
+        break;
+    case TBorderStyle::bsNone:
+        flags = Qt::Tool | Qt::FramelessWindowHint;
+        break;
+    }
+    if (style != TBorderStyle::bsNone) {
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (icons.SystemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (icons.Minimize) flags |= Qt::WindowMinimizeButtonHint;
+        if (icons.Maximize) flags |= Qt::WindowMaximizeButtonHint;
+    }
+    setWindowFlags(flags);
+}
+
+void TForm::SetClientSize(int width, int height) {
+    setFixedSize(width, height);
+}
+
+void TForm::PlaceAt(int x, int y) {
+    ShownBefore = true;
+    move(x, y);
+}
+
+void TForm::Centre() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->geometry();
+    const QSize outer = frameGeometry().size();
+    const int x = std::max(0, (area.width() - outer.width()) / 2);
+    const int y = std::max(0, (area.height() - outer.height()) / 2);
+    move(area.x() + x, area.y() + y);
+}
+
+void TForm::ShowModal() {
+    if (ModalLoopRunning) return;
+    setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    QuitModalLoop = [&loop] { loop.quit(); };
+    ModalLoopRunning = true;
+    show();
+    if (isVisible()) loop.exec(QEventLoop::DialogExec);
+    ModalLoopRunning = false;
+    QuitModalLoop = nullptr;
+    setWindowModality(Qt::NonModal);
+}
+
+void TForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (event->spontaneous()) return;
+    if (!ShownBefore) {
+        ShownBefore = true;
+        Centre();
+    }
+    FormShow();
+}
+
+void TForm::closeEvent(QCloseEvent* event) {
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+void TForm::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (!event->spontaneous() && QuitModalLoop) QuitModalLoop();
+}
+
+// TBevel
+
+TBevel::TBevel(QWidget* parent, TShape shape, TStyle style)
+    : QWidget(parent), Shape(shape), BevelStyle(style) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void TBevel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QColor shadow(160, 160, 160);
+    const QColor light(255, 255, 255);
+    const QColor first = BevelStyle == bsLowered ? shadow : light;
+    const QColor second = BevelStyle == bsLowered ? light : shadow;
+    const int r = width() - 1, b = height() - 1;
+    if (Shape == bsFrame) {
+        p.setPen(first);
+        p.drawRect(0, 0, r - 1, b - 1);
+        p.setPen(second);
+        p.drawRect(1, 1, r - 1, b - 1);
+        return;
+    }
+    p.setPen(first);
+    p.drawLine(0, 0, r, 0);
+    p.drawLine(0, 0, 0, b);
+    p.setPen(second);
+    p.drawLine(r, 0, r, b);
+    p.drawLine(0, b, r, b);
+}
+
+// TGauge
+
+TGauge::TGauge(QWidget* parent, TKind kind, int maxValue, QColor backColor, QColor foreColor)
+    : QWidget(parent), GaugeKind(kind), Max(maxValue), Back(backColor), Fore(foreColor) {}
+
+void TGauge::SetProgress(int value) {
+    const int kept = std::clamp(value, 0, Max);
+    if (kept == Value) return;
+    Value = kept;
+    update();
+}
+
+int TGauge::FillLength() const {
+    const int along = GaugeKind == gkHorizontalBar ? width() - 2 : height() - 2;
+    if (Max <= 0 || along <= 0) return 0;
+    return along * Value / Max;
+}
+
+void TGauge::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QRect inner = rect().adjusted(1, 1, -1, -1);
+    p.fillRect(inner, Back);
+    const int fill = FillLength();
+    if (fill > 0) {
+        if (GaugeKind == gkHorizontalBar)
+            p.fillRect(QRect(inner.left(), inner.top(), fill, inner.height()), Fore);
+        else
+            p.fillRect(QRect(inner.left(), inner.bottom() + 1 - fill, inner.width(), fill), Fore);
+    }
+    p.setPen(Qt::black);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+// TStatusBar
+
+TStatusBar::TStatusBar(QWidget* parent) : QWidget(parent) {
+    setFont(DesignFont(QStringLiteral("Tahoma"), 11));
+    setAutoFillBackground(false);
+}
+
+void TStatusBar::AddPanel(int width, Qt::Alignment alignment, const QString& text, bool ownerDraw) {
+    Panels.push_back({width, alignment, text, ownerDraw});
+    update();
+}
+
+void TStatusBar::SetPanelText(int index, const QString& text) {
+    if (index < 0 || index >= Panels.size() || Panels[index].Text == text) return;
+    Panels[index].Text = text;
+    update(PanelRect(index));
+}
+
+QString TStatusBar::PanelText(int index) const {
+    if (index < 0 || index >= Panels.size()) return {};
+    return Panels[index].Text;
+}
+
+void TStatusBar::SetPanelWidth(int index, int width) {
+    if (index < 0 || index >= Panels.size()) return;
+    Panels[index].Width = width;
+    update();
+}
+
+int TStatusBar::PanelWidth(int index) const {
+    if (index < 0 || index >= Panels.size()) return 0;
+    return Panels[index].Width;
+}
+
+QRect TStatusBar::PanelRect(int index) const {
+    if (index < 0 || index >= Panels.size()) return {};
+    int left = 0;
+    for (int i = 0; i < index; ++i)
+        left += Panels[i].Width;
+    const bool last = index == Panels.size() - 1;
+    const int right = last ? width() : left + Panels[index].Width - 2;
+    return QRect(left, 2, std::max(0, right - left), std::max(0, height() - 2));
+}
+
+void TStatusBar::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), ButtonFace);
+    const QColor shadow(160, 160, 160);
+    for (int i = 0; i < Panels.size(); ++i) {
+        const QRect r = PanelRect(i);
+        if (r.isEmpty()) continue;
+        if (Panels[i].OwnerDraw) {
+            if (!DrawPanel) continue;
+            p.save();
+            p.setFont(font());
+            p.setPen(Qt::black);
+            p.setBrush(ButtonFace);
+            p.setBackground(ButtonFace);
+            p.setBackgroundMode(Qt::OpaqueMode);
+            DrawPanel(p, i, r);
+            p.restore();
+            continue;
+        }
+        p.setPen(shadow);
+        p.drawLine(r.left(), r.top(), r.right(), r.top());
+        p.drawLine(r.left(), r.top(), r.left(), r.bottom());
+        p.setPen(Qt::white);
+        p.drawLine(r.right(), r.top() + 1, r.right(), r.bottom());
+        p.drawLine(r.left() + 1, r.bottom(), r.right(), r.bottom());
+        p.setPen(Qt::black);
+        p.drawText(r.adjusted(3, 1, -3, -1), int(Panels[i].Alignment | Qt::AlignVCenter),
+                   Panels[i].Text);
+    }
+}
+
+} // namespace zel::win

@@ -1,0 +1,167 @@
+#pragma once
+
+// The small component layer the windows are built from: a top-level form with the border
+// styles, sizes and events the game's windows rely on, the bar gauge, the bevel, the status bar.
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QVector>
+#include <QWidget>
+
+#include <functional>
+
+namespace zel::win {
+
+// The platform fonts the windows are designed in, mapped to the fonts of this system:
+// "MS Sans Serif" -> "Liberation Sans", "Courier New" -> "Liberation Mono",
+// "Times New Roman" -> "Liberation Serif", "Comic Sans MS" -> "Comic Neue",
+// "Tahoma" -> "DejaVu Sans". pixelHeight is the character height in pixels (11 for 8 points).
+QString MapFontFamily(const QString& designFamily);
+QFont DesignFont(const QString& designFamily, int pixelHeight, bool bold = false);
+// MS Sans Serif 8 points: the default font of every window.
+QFont DefaultFont();
+
+// The button-face colour of the windows' backgrounds.
+inline const QColor ButtonFace = QColor(240, 240, 240);
+inline const QColor clNavy = QColor(0, 0, 128);
+inline const QColor clMaroon = QColor(128, 0, 0);
+inline const QColor clLime = QColor(0, 255, 0);
+inline const QColor clFuchsia = QColor(255, 0, 255);
+
+enum class TBorderStyle {
+    bsSingle,     // caption, fixed size
+    bsDialog,     // caption, fixed size, dialog frame
+    bsToolWindow, // small caption, fixed size, no task bar entry
+    bsNone,       // no frame, no caption, no task bar entry
+};
+
+// Caption buttons. With none of them the title bar shows no button at all.
+struct TBorderIcons {
+    bool SystemMenu = false; // the close box
+    bool Minimize = false;
+    bool Maximize = false;
+};
+
+// A top-level window. Its size is its client area; it is centred on the primary screen the
+// first time it is shown and shown again where it was after that. FormShow runs on every show
+// (before the window appears), FormCloseQuery on every close request (false keeps it open),
+// FormClose when it closes. Close the window with close(), which runs both hooks.
+class TForm : public QWidget {
+    Q_OBJECT
+  public:
+    explicit TForm(QWidget* parent = nullptr);
+
+    void SetBorder(TBorderStyle style, TBorderIcons icons = {});
+    TBorderStyle BorderStyle() const { return Style; }
+    void SetClientSize(int width, int height);
+    // Puts the window at a design position; it is then not centred at its first show.
+    void PlaceAt(int x, int y);
+
+    // Places the window (outer frame) in the middle of the primary screen, never above or left
+    // of its top-left corner.
+    void Centre();
+
+    // Shows the window modally and returns when it has been hidden or closed.
+    void ShowModal();
+    bool IsModalShowing() const { return ModalLoopRunning; }
+
+    int Tag = 0;
+
+  protected:
+    virtual void FormShow() {}
+    virtual bool FormCloseQuery() { return true; }
+    virtual void FormClose() {}
+
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+  private:
+    TBorderStyle Style = TBorderStyle::bsSingle;
+    TBorderIcons Icons{true, true, true};
+    bool ShownBefore = false;
+    bool ModalLoopRunning = false;
+    std::function<void()> QuitModalLoop;
+};
+
+// A bevel: a one-pixel frame drawn around its own rectangle.
+class TBevel : public QWidget {
+    Q_OBJECT
+  public:
+    enum TShape { bsBox, bsFrame };
+    enum TStyle { bsLowered, bsRaised };
+    explicit TBevel(QWidget* parent, TShape shape = bsFrame, TStyle style = bsLowered);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    TShape Shape;
+    TStyle BevelStyle;
+};
+
+// A bar gauge without text: background over the whole bar inside a one-pixel black frame, then
+// the fill over a length proportional to Progress / Max, from the left end (horizontal) or
+// from the bottom (vertical). Progress is kept within MinValue..MaxValue.
+class TGauge : public QWidget {
+    Q_OBJECT
+  public:
+    enum TKind { gkHorizontalBar, gkVerticalBar };
+    TGauge(QWidget* parent, TKind kind, int maxValue, QColor backColor, QColor foreColor);
+
+    void SetProgress(int value);
+    int Progress() const { return Value; }
+    int MaxValue() const { return Max; }
+    TKind Kind() const { return GaugeKind; }
+    QColor BackColor() const { return Back; }
+    QColor ForeColor() const { return Fore; }
+    // Pixels of the fill along the bar for the current value.
+    int FillLength() const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    TKind GaugeKind;
+    int Max;
+    int Value = 0;
+    QColor Back;
+    QColor Fore;
+};
+
+// A status bar of panels side by side. Each panel but the last is as wide as set; the last runs
+// to the right end. An owner-drawn panel is painted by DrawPanel with the panel's rectangle on
+// a painter prepared with the bar's font, the button-text colour and a button-face background.
+class TStatusBar : public QWidget {
+    Q_OBJECT
+  public:
+    struct TPanel {
+        int Width = 50;
+        Qt::Alignment Alignment = Qt::AlignLeft;
+        QString Text;
+        bool OwnerDraw = false;
+    };
+
+    explicit TStatusBar(QWidget* parent);
+
+    void AddPanel(int width, Qt::Alignment alignment, const QString& text = {},
+                  bool ownerDraw = false);
+    int PanelCount() const { return static_cast<int>(Panels.size()); }
+    void SetPanelText(int index, const QString& text);
+    QString PanelText(int index) const;
+    void SetPanelWidth(int index, int width);
+    int PanelWidth(int index) const;
+    // The panel's rectangle within the bar (right and bottom exclusive as Right(), Bottom()+1).
+    QRect PanelRect(int index) const;
+
+    std::function<void(QPainter& canvas, int index, const QRect& rect)> DrawPanel;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QVector<TPanel> Panels;
+};
+
+} // namespace zel::win

@@ -1,0 +1,61 @@
+#include "Forms.h"
+
+#include <QCoreApplication>
+
+#include <cassert>
+
+#include "Match.h"
+
+namespace zel::win {
+
+TMainForm* MainForm = nullptr;
+TfmGfx* fmGfx = nullptr;
+TNamesForm* NamesForm = nullptr;
+TXForm* XForm = nullptr;
+TfmAnno* fmAnno = nullptr;
+TfmRestart* fmRestart = nullptr;
+TfmExit* fmExit = nullptr;
+TfmWinner* fmWinner = nullptr;
+TfmAbout* fmAbout = nullptr;
+
+namespace {
+zel::TMatch* TheGame = nullptr;
+zel::snd::IAudioSystem* TheAudio = nullptr;
+bool TerminateRequested = false;
+} // namespace
+
+zel::TMatch& Game() {
+    assert(TheGame && "the match is set before any window is created");
+    return *TheGame;
+}
+void SetGame(zel::TMatch* match) {
+    TheGame = match;
+}
+bool HasGame() {
+    return TheGame != nullptr;
+}
+
+zel::IRandomSource& ProgramRandom() {
+    return Game().Random();
+}
+
+zel::snd::IAudioSystem& Audio() {
+    assert(TheAudio && "the audio system is set before any window is created");
+    return *TheAudio;
+}
+void SetAudio(zel::snd::IAudioSystem* audio) {
+    TheAudio = audio;
+}
+bool HasAudio() {
+    return TheAudio != nullptr;
+}
+
+void Terminate() {
+    TerminateRequested = true;
+    QCoreApplication::exit(0);
+}
+bool Terminating() {
+    return TerminateRequested;
+}
+
+} // namespace zel::win

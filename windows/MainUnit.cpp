@@ -1,0 +1,465 @@
+#include "MainUnit.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include "AbUnit.h"
+#include "AnnoUnit.h"
+#include "ExUnit.h"
+#include "FieldCanvas.h"
+#include "FieldController.h"
+#include "FieldImage.h"
+#include "FieldInput.h"
+#include "Forms.h"
+#include "HelpUnit.h"
+#include "Match.h"
+#include "NamesUnit.h"
+#include "Pictures.h"
+#include "PlatformInfo.h"
+#include "RestartUnit.h"
+#include "SoundEvents.h"
+#include "WinrUnit.h"
+#include "XUnit.h"
+
+namespace zel::win {
+
+// The desktop's viewer for the help file when it has one, otherwise our own rules window.
+std::function<void(const QUrl&)> TMainForm::HelpViewer = ShowHelp;
+
+namespace {
+constexpr int ClientWidth = 675;
+constexpr int ClientHeight = 489;
+constexpr int GaugeWidth = 325;
+constexpr int GaugeHeight = 15;
+constexpr int StatusHeight = 19;
+constexpr int Panel1Height = 17;
+
+QLabel* NameLabel(QWidget* parent, const QColor& colour) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFont(DefaultFont());
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    label->setPalette(pal);
+    return label;
+}
+} // namespace
+
+TMainForm::TMainForm(QWidget* parent) : TForm(parent) {
+    MainForm = this;
+    try {
+        SetBorder(TBorderStyle::bsSingle, {true, true, false});
+        setWindowTitle(QString::fromUtf8(ApplicationTitle));
+        setWindowIcon(zel::art::ProgramIcon());
+        CreateMenu();
+        CreateControls();
+        CreateTimers();
+        OpenPlayers();
+        Game().SetObserver(this);
+        FormCreate();
+    } catch (...) {
+        if (HasGame() && MainForm == this) Game().SetObserver(nullptr);
+        MainForm = nullptr;
+        throw;
+    }
+}
+
+TMainForm::~TMainForm() {
+    if (MainForm == this) {
+        if (HasGame()) Game().SetObserver(nullptr);
+        MainForm = nullptr;
+    }
+}
+
+void TMainForm::CreateMenu() {
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setNativeMenuBar(false);
+
+    mmGame = MainMenu1->addMenu(QStringLiteral("Игра"));
+    N3 = mmGame->addAction(QStringLiteral("Новая"));
+    N3->setShortcut(Qt::Key_F2);
+    N3->setShortcutContext(Qt::ApplicationShortcut);
+    mmGame->addSeparator();
+    mmExit = mmGame->addAction(QStringLiteral("Выход"));
+
+    N2 = MainMenu1->addMenu(QStringLiteral("Разрешение"));
+    btLowRes = N2->addAction(QStringLiteral("640x480"));
+    btLowRes->setCheckable(true);
+    btLowRes->setChecked(false);
+    btHiRes = N2->addAction(QStringLiteral("Больше"));
+    btHiRes->setCheckable(true);
+    btHiRes->setChecked(true);
+    N2->menuAction()->setVisible(false);
+
+    N6 = MainMenu1->addMenu(QStringLiteral("Опции"));
+    btSound = N6->addAction(QStringLiteral("Звук"));
+    btSound->setCheckable(true);
+    btSound->setChecked(true);
+    btMusic = N6->addAction(QStringLiteral("Музыка"));
+    btMusic->setCheckable(true);
+    btMusic->setChecked(true);
+
+    N7 = MainMenu1->addMenu(QStringLiteral("Справка"));
+    btContent = N7->addAction(QStringLiteral("Содержание"));
+    btContent->setShortcut(Qt::Key_F1);
+    btContent->setShortcutContext(Qt::ApplicationShortcut);
+    N7->addSeparator();
+    btAbout = N7->addAction(QStringLiteral("О программе"));
+
+    connect(mmGame, &QMenu::aboutToShow, this, &TMainForm::mmGameClick);
+    connect(N3, &QAction::triggered, this, &TMainForm::N3Click);
+    connect(mmExit, &QAction::triggered, this, &TMainForm::mmExitClick);
+    connect(btLowRes, &QAction::triggered, this, &TMainForm::btLowResClick);
+    connect(btHiRes, &QAction::triggered, this, &TMainForm::btHiResClick);
+    connect(btSound, &QAction::triggered, this, &TMainForm::btSoundClick);
+    connect(btMusic, &QAction::triggered, this, &TMainForm::btMusicClick);
+    connect(btContent, &QAction::triggered, this, &TMainForm::btContentClick);
+    connect(btAbout, &QAction::triggered, this, &TMainForm::btAboutClick);
+
+    const int menuHeight = MainMenu1->sizeHint().height();
+    MainMenu1->setGeometry(0, 0, ClientWidth, menuHeight);
+    Client = new QWidget(this);
+    Client->setGeometry(0, menuHeight, ClientWidth, ClientHeight);
+    Client->installEventFilter(this);
+    SetClientSize(ClientWidth, menuHeight + ClientHeight);
+}
+
+void TMainForm::CreateControls() {
+    ScrollBox = new QScrollArea(Client);
+    ScrollBox->setGeometry(0, 0, ClientWidth, 451);
+    ScrollBox->setWidgetResizable(false);
+    ScrollBox->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Canvas = std::make_unique<zel::view::TFieldCanvas>();
+    imField = new zel::view::TFieldImage(*Canvas);
+    ScrollBox->setWidget(imField);
+    ScrollBox->setEnabled(false);
+    for (QObject* o : std::initializer_list<QObject*>{ScrollBox, ScrollBox->viewport(),
+                                                      ScrollBox->horizontalScrollBar(),
+                                                      ScrollBox->verticalScrollBar(), imField})
+        o->installEventFilter(this);
+
+    StartButton = std::make_unique<QPushButton>(QStringLiteral("btStartGame"));
+    btStartGame = StartButton.get();
+    btStartGame->setGeometry(552, 240, 75, 25);
+    connect(btStartGame, &QPushButton::clicked, this, &TMainForm::btStartGameClick);
+
+    Panel1 = new QLabel(QStringLiteral("К.О."), Client);
+    Panel1->setGeometry(0, ClientHeight - StatusHeight - Panel1Height, ClientWidth, Panel1Height);
+    Panel1->setAlignment(Qt::AlignCenter);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panel1->setLineWidth(1);
+    Panel1->setAutoFillBackground(true);
+    QPalette red = Panel1->palette();
+    red.setColor(QPalette::Window, Qt::red);
+    Panel1->setPalette(red);
+
+    pl1Gauge = new TGauge(Panel1, TGauge::gkHorizontalBar, StartEnergy, clNavy, ButtonFace);
+    pl1Gauge->setGeometry(1, 1, GaugeWidth, GaugeHeight);
+    pl2Gauge = new TGauge(Panel1, TGauge::gkHorizontalBar, StartEnergy, ButtonFace, clMaroon);
+    pl2Gauge->setGeometry(ClientWidth - 1 - GaugeWidth, 1, GaugeWidth, GaugeHeight);
+    pl1energyname = NameLabel(Panel1, clLime);
+    pl1energyname->setGeometry(1, 1, GaugeWidth, GaugeHeight);
+    pl2energyname = NameLabel(Panel1, clFuchsia);
+    pl2energyname->setGeometry(350, 1, GaugeWidth, GaugeHeight);
+
+    oPanel = new QLabel(PromptPusk, Client);
+    oPanel->setTextFormat(Qt::PlainText);
+    oPanel->setGeometry(121, 116, 433, 209);
+    oPanel->setAlignment(Qt::AlignCenter);
+    oPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    oPanel->setLineWidth(1);
+    oPanel->setAutoFillBackground(true);
+    oPanel->hide();
+    oPanelMargins = QRect(QPoint(121, 116), QPoint(121, 164));
+
+    StatusBar1 = new TStatusBar(Client);
+    StatusBar1->setGeometry(0, ClientHeight - StatusHeight, ClientWidth, StatusHeight);
+    StatusBar1->AddPanel(160, Qt::AlignLeft);
+    StatusBar1->AddPanel(90, Qt::AlignHCenter, zel::view::MsgWheelVertical);
+    StatusBar1->AddPanel(190, Qt::AlignHCenter, QStringLiteral("Приступаем к игре!"));
+    StatusBar1->AddPanel(135, Qt::AlignHCenter, QStringLiteral("Высокое разрешение"));
+    StatusBar1->AddPanel(50, Qt::AlignLeft, {}, true);
+    StatusBar1->DrawPanel = [this](QPainter& canvas, int index, const QRect& rect) {
+        StatusBar1DrawPanel(canvas, index, rect);
+    };
+}
+
+void TMainForm::CreateTimers() {
+    FieldInput = new zel::view::TFieldController(Game(), *Canvas, *imField, this);
+    tmRip = FieldInput->tmRip;
+    FieldInput->SetHooks({
+        [this](int panel, const QString& text) { StatusBar1->SetPanelText(panel, text); },
+        [this] { SoundEvents->RipTick(); },
+        {},
+    });
+
+    tmRes = new QTimer(this);
+    tmRes->setObjectName(QStringLiteral("tmRes"));
+    tmRes->setInterval(1);
+    connect(tmRes, &QTimer::timeout, this, &TMainForm::tmResTimer);
+    tmRes->start();
+
+    namestimer = new QTimer(this);
+    namestimer->setObjectName(QStringLiteral("namestimer"));
+    namestimer->setInterval(5);
+    connect(namestimer, &QTimer::timeout, this, &TMainForm::namestimerTimer);
+}
+
+void TMainForm::OpenPlayers() {
+    zel::snd::TSoundState state;
+    state.SoundOn = [this] { return btSound->isChecked(); };
+    state.MusicOn = [this] { return btMusic->isChecked(); };
+    state.WinnerVisible = [] { return fmWinner && fmWinner->isVisible(); };
+    SoundEvents = std::make_unique<zel::snd::TSoundEvents>(std::move(state));
+    if (!HasAudio()) return;
+    Click = zel::snd::OpenSound(Audio(), zel::snd::ESound::Click);
+    Shot = zel::snd::OpenSound(Audio(), zel::snd::ESound::Shot);
+    Oops = zel::snd::OpenSound(Audio(), zel::snd::ESound::Oops);
+    SoundEvents->Players().mpClick = Click.get();
+    SoundEvents->Players().mpShot = Shot.get();
+    SoundEvents->Players().mpOops = Oops.get();
+}
+
+void TMainForm::FormCreate() {
+    Tag = zel::snd::DrawIntervalMs();
+    if (!zel::snd::MusicAvailable()) {
+        btMusic->setChecked(false);
+        btMusic->setEnabled(false);
+    }
+    Canvas->ClearField();
+    SetGauges(Game().State().Energy1, Game().State().Energy2);
+    if (auto* seeded = dynamic_cast<zel::TSeededRandom*>(&ProgramRandom()))
+        seeded->Reseed(zel::TSeededRandom::ClockSeed());
+}
+
+int TMainForm::SelCol() const {
+    return FieldInput->SelCol;
+}
+int TMainForm::SelRow() const {
+    return FieldInput->SelRow;
+}
+bool TMainForm::WheelHorizontal() const {
+    return FieldInput->WheelHorizontal;
+}
+bool TMainForm::AppMinimized() const {
+    return SoundEvents->AppMinimized();
+}
+
+void TMainForm::SetGauges(int energy1, int energy2) {
+    pl1Gauge->SetProgress(StartEnergy - energy1);
+    pl2Gauge->SetProgress(energy2);
+}
+
+// Commands
+
+void TMainForm::btStartGameClick() {
+    Game().StartMatch();
+}
+
+void TMainForm::mmGameClick() {
+    StatusBar1->SetPanelText(2, MsgNotNeeded);
+}
+
+void TMainForm::N3Click() {
+    if (fmRestart) fmRestart->show();
+}
+
+void TMainForm::mmExitClick() {
+    if (fmExit) fmExit->show();
+}
+
+void TMainForm::btContentClick() {
+    if (HelpViewer) HelpViewer(QUrl::fromLocalFile(QDir::current().absoluteFilePath(HelpFile)));
+}
+
+void TMainForm::btAboutClick() {
+    if (fmAbout) fmAbout->ShowModal();
+}
+
+void TMainForm::btSoundClick() {
+    // The check mark is the switch; the menu item has inverted it already.
+}
+
+void TMainForm::btMusicClick() {
+    SoundEvents->MusicSwitched();
+}
+
+void TMainForm::btLowResClick() {
+    // The layouts for a 640x480 screen come with the resolution check.
+}
+
+void TMainForm::btHiResClick() {}
+
+void TMainForm::tmResTimer() {
+    // The resolution check; nothing to do until the layouts are in.
+}
+
+void TMainForm::namestimerTimer() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int width = screen ? screen->geometry().width() : 0;
+    if (width == 640 && !btLowRes->isChecked()) return;
+    namestimer->stop();
+    setEnabled(false);
+    if (XForm) XForm->setEnabled(false);
+    Game().EnterNamesEntry();
+    if (NamesForm) NamesForm->show();
+}
+
+bool TMainForm::FormCloseQuery() {
+    if (Terminating()) return true;
+    mmExit->trigger();
+    return false;
+}
+
+// The field
+
+void TMainForm::tmRipTimer() {
+    FieldInput->tmRipTimer();
+}
+
+void TMainForm::imFieldMouseDown(Qt::MouseButton button, int x, int y) {
+    FieldInput->imFieldMouseDown(button, x, y);
+}
+
+void TMainForm::FormMouseWheelDown() {
+    FieldInput->FormMouseWheel(*ScrollBox, true);
+}
+
+void TMainForm::FormMouseWheelUp() {
+    FieldInput->FormMouseWheel(*ScrollBox, false);
+}
+
+void TMainForm::WheelNotches(int angleDelta) {
+    WheelRest += angleDelta;
+    while (WheelRest >= zel::view::WheelNotch) {
+        WheelRest -= zel::view::WheelNotch;
+        FormMouseWheelUp();
+    }
+    while (WheelRest <= -zel::view::WheelNotch) {
+        WheelRest += zel::view::WheelNotch;
+        FormMouseWheelDown();
+    }
+}
+
+void TMainForm::wheelEvent(QWheelEvent* event) {
+    WheelNotches(event->angleDelta().y());
+    event->ignore();
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Client && event->type() == QEvent::Resize) {
+        const int w = Client->width(), h = Client->height();
+        oPanel->setGeometry(oPanelMargins.left(), oPanelMargins.top(),
+                            w - oPanelMargins.left() - oPanelMargins.right(),
+                            h - oPanelMargins.top() - oPanelMargins.bottom());
+        StatusBar1->setGeometry(0, h - StatusHeight, w, StatusHeight);
+        Panel1->setGeometry(0, h - StatusHeight - Panel1Height, w, Panel1Height);
+        pl2Gauge->move(w - 1 - pl2Gauge->width(), pl2Gauge->y());
+        return false;
+    }
+    if (event->type() == QEvent::Wheel) {
+        // The scroll box does not scroll by itself: a notch moves the field by the wheel step.
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        if (isEnabled()) WheelNotches(wheel->angleDelta().y());
+        wheel->accept();
+        return true;
+    }
+    return TForm::eventFilter(watched, event);
+}
+
+void TMainForm::StatusBar1DrawPanel(QPainter& canvas, int index, const QRect& rect) {
+    if (index != 4) return;
+    const QString brand = QStringLiteral("Tolmar");
+    const QFontMetrics metrics(canvas.font());
+    const QRect textRect(rect.left() + 13, rect.top(), metrics.horizontalAdvance(brand),
+                         metrics.height());
+    canvas.fillRect(textRect, canvas.brush());
+    canvas.drawText(textRect, Qt::AlignLeft | Qt::AlignTop, brand);
+    const QImage grip = zel::art::Picture(zel::art::EPicture::Grip);
+    canvas.drawImage(QPoint(rect.left() + rect.width() - 15, rect.top() + rect.height() - 15),
+                     grip);
+}
+
+// The application's minimise and restore
+
+void TMainForm::ApplicationEvents1Minimize() {
+    SoundEvents->AppMinimize();
+    tmRes->stop();
+}
+
+void TMainForm::ApplicationEvents1Restore() {
+    tmRes->start();
+    SoundEvents->AppRestore();
+}
+
+void TMainForm::changeEvent(QEvent* event) {
+    TForm::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange) return;
+    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    const bool was = change->oldState() & Qt::WindowMinimized;
+    const bool now = windowState() & Qt::WindowMinimized;
+    if (now && !was) ApplicationEvents1Minimize();
+    if (was && !now) ApplicationEvents1Restore();
+}
+
+// The match's notifications
+
+void TMainForm::OnEnergyChanged(int energy1, int energy2) {
+    SetGauges(energy1, energy2);
+}
+
+void TMainForm::OnInsectKilled(bool ownKill) {
+    SoundEvents->InsectKilled(ownKill);
+    if (ownKill) StatusBar1->SetPanelText(2, MsgOwnKill);
+}
+
+void TMainForm::OnFieldChanged() {
+    Canvas->DrawField(Game().State().Grid);
+}
+
+void TMainForm::OnRipsLeftChanged(int ripsLeft) {
+    if (XForm) XForm->numZel->SetProgress(ripsLeft);
+}
+
+void TMainForm::OnMatchStarted() {
+    // A rip or a draw of the previous match ends here: nothing of it reaches the new one.
+    FieldInput->CancelRip();
+    if (XForm) {
+        XForm->StopDraw();
+        XForm->ResetButton();
+        XForm->ShowSideSymbol();
+    }
+    SoundEvents->MatchStarted();
+}
+
+void TMainForm::OnTurnPassed(int newSide) {
+    if (XForm) XForm->ResetButton();
+    if (fmAnno) {
+        const auto& s = Game().State();
+        const std::string& name = newSide == 0 ? s.PlayerName1 : s.PlayerName2;
+        fmAnno->PreparePlName(QString::fromStdString(name), newSide);
+        fmAnno->show();
+    }
+    if (XForm) XForm->ShowSideSymbol();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen && screen->geometry().width() == 640) move(newSide == 0 ? 60 : 36, y());
+}
+
+void TMainForm::OnMatchOver(zel::TMatchOutcome) {
+    if (fmWinner) fmWinner->show();
+}
+
+} // namespace zel::win
+
+namespace zel::win {
+zel::snd::TSoundEvents& Sounds() {
+    return MainForm->Sounds();
+}
+} // namespace zel::win

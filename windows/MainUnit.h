@@ -1,0 +1,159 @@
+#pragma once
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+#include "FormBase.h"
+#include "MatchObserver.h"
+
+namespace zel::view {
+class TFieldCanvas;
+class TFieldImage;
+class TFieldController;
+} // namespace zel::view
+
+namespace zel::snd {
+class IAudioPlayer;
+class TSoundEvents;
+} // namespace zel::snd
+
+namespace zel::win {
+
+// The main window: the field in its scroll box, the energy panel, the status bar, the menu and
+// the timers of a match. It answers the match's notifications.
+//
+// The client area (675 x 489) is the widget Client under the menu bar; every control's position
+// is within it. Status panels: 0 name of the player to move, 1 wheel direction, 2 messages,
+// 3 layout name, 4 owner-drawn brand and grip.
+class TMainForm : public TForm, public zel::IMatchObserver {
+    Q_OBJECT
+  public:
+    // Opens the effect players through Audio() when it is set; throws std::exception when one
+    // cannot be opened.
+    explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // Controls, by their design names.
+    QMenuBar* MainMenu1 = nullptr;
+    QWidget* Client = nullptr;
+    QScrollArea* ScrollBox = nullptr;
+    zel::view::TFieldImage* imField = nullptr;
+    // Never shown; kept outside the window so that its click works while the window is
+    // disabled (the names window clicks it then).
+    QPushButton* btStartGame = nullptr;
+    QLabel* Panel1 = nullptr;
+    TGauge* pl1Gauge = nullptr;
+    TGauge* pl2Gauge = nullptr;
+    QLabel* pl1energyname = nullptr;
+    QLabel* pl2energyname = nullptr;
+    QLabel* oPanel = nullptr;
+    TStatusBar* StatusBar1 = nullptr;
+
+    QMenu* mmGame = nullptr;
+    QAction* N3 = nullptr;
+    QAction* mmExit = nullptr;
+    QMenu* N2 = nullptr;
+    QAction* btLowRes = nullptr;
+    QAction* btHiRes = nullptr;
+    QMenu* N6 = nullptr;
+    QAction* btSound = nullptr;
+    QAction* btMusic = nullptr;
+    QMenu* N7 = nullptr;
+    QAction* btContent = nullptr;
+    QAction* btAbout = nullptr;
+
+    QTimer* tmRip = nullptr;
+    QTimer* tmRes = nullptr;
+    QTimer* namestimer = nullptr;
+
+    zel::snd::TSoundEvents& Sounds() { return *SoundEvents; }
+    zel::snd::IAudioPlayer* mpClick() const { return Click.get(); }
+    zel::snd::IAudioPlayer* mpShot() const { return Shot.get(); }
+    zel::snd::IAudioPlayer* mpOops() const { return Oops.get(); }
+
+    // The field canvas, the field's input and the rip animation.
+    zel::view::TFieldCanvas& FieldCanvas() { return *Canvas; }
+    zel::view::TFieldController& Field() { return *FieldInput; }
+    int SelCol() const;
+    int SelRow() const;
+    bool WheelHorizontal() const;
+    bool AppMinimized() const;
+
+    // The help viewer F1 and "Содержание" hand the help file to (the desktop by default).
+    static std::function<void(const QUrl&)> HelpViewer;
+
+    // Handlers.
+    void btStartGameClick();
+    void mmGameClick();
+    void N3Click();
+    void mmExitClick();
+    void btContentClick();
+    void btAboutClick();
+    void btSoundClick();
+    void btMusicClick();
+    void btLowResClick();
+    void btHiResClick();
+    void tmRipTimer();
+    void tmResTimer();
+    void namestimerTimer();
+    void imFieldMouseDown(Qt::MouseButton button, int x, int y);
+    void FormMouseWheelDown();
+    void FormMouseWheelUp();
+    void StatusBar1DrawPanel(QPainter& canvas, int index, const QRect& rect);
+    void ApplicationEvents1Minimize();
+    void ApplicationEvents1Restore();
+
+    // Sets both gauges from the energies (pl1Gauge: 250 - energy1; pl2Gauge: energy2).
+    void SetGauges(int energy1, int energy2);
+
+    // IMatchObserver
+    void OnEnergyChanged(int energy1, int energy2) override;
+    void OnInsectKilled(bool ownKill) override;
+    void OnFieldChanged() override;
+    void OnRipsLeftChanged(int ripsLeft) override;
+    void OnMatchStarted() override;
+    void OnTurnPassed(int newSide) override;
+    void OnMatchOver(zel::TMatchOutcome outcome) override;
+
+    // Texts of the window.
+    static inline const QString PromptPusk =
+        QStringLiteral("Нажмите кнопку \"Пуск\" в соседнем окне");
+    static inline const QString MsgOwnKill = QStringLiteral("Своего убили!");
+    static inline const QString MsgNotNeeded = QStringLiteral("А может не надо?");
+
+  protected:
+    void FormCreate();
+    bool FormCloseQuery() override;
+    void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+  private:
+    void CreateMenu();
+    void CreateControls();
+    void CreateTimers();
+    void OpenPlayers();
+    void WheelNotches(int angleDelta);
+    bool ShortcutsActive() const;
+
+    std::unique_ptr<zel::view::TFieldCanvas> Canvas;
+    zel::view::TFieldController* FieldInput = nullptr;
+    std::unique_ptr<QPushButton> StartButton;
+    std::unique_ptr<zel::snd::TSoundEvents> SoundEvents;
+    std::unique_ptr<zel::snd::IAudioPlayer> Click;
+    std::unique_ptr<zel::snd::IAudioPlayer> Shot;
+    std::unique_ptr<zel::snd::IAudioPlayer> Oops;
+    int WheelRest = 0;
+    QRect oPanelMargins; // left, top, right, bottom margins kept by oPanel
+};
+
+} // namespace zel::win

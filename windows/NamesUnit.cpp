@@ -1,0 +1,164 @@
+#include "NamesUnit.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+#include <algorithm>
+
+#include "AnnoUnit.h"
+#include "ExUnit.h"
+#include "Forms.h"
+#include "MainUnit.h"
+#include "Match.h"
+#include "Pictures.h"
+
+namespace zel::win {
+
+int CharCount(const QString& text) {
+    int count = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
+        ++count;
+    }
+    return count;
+}
+
+namespace {
+// Start of the character that ends just before position end.
+int PreviousCharStart(const QString& text, int end) {
+    if (end >= 2 && text[end - 1].isLowSurrogate() && text[end - 2].isHighSurrogate())
+        return end - 2;
+    return end - 1;
+}
+} // namespace
+
+QValidator::State TNameValidator::validate(QString& input, int& pos) const {
+    pos = std::clamp(pos, 0, static_cast<int>(input.size()));
+    const QString upper = input.toUpper();
+    if (upper != input) {
+        pos = static_cast<int>(input.left(pos).toUpper().size());
+        input = upper;
+    }
+    int excess = CharCount(input) - MaxChars;
+    if (excess > 0) {
+        // The text just typed or pasted ends at the cursor: cut its tail first.
+        int start = pos;
+        while (excess > 0 && start > 0) {
+            start = PreviousCharStart(input, start);
+            --excess;
+        }
+        input.remove(start, pos - start);
+        pos = start;
+        while (excess > 0 && !input.isEmpty()) {
+            input.truncate(PreviousCharStart(input, static_cast<int>(input.size())));
+            --excess;
+        }
+        pos = std::min(pos, static_cast<int>(input.size()));
+    }
+    return Acceptable;
+}
+
+TNameEdit::TNameEdit(QWidget* parent) : QLineEdit(parent) {
+    setValidator(new TNameValidator(this));
+}
+
+void TNameEdit::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    if (event->reason() != Qt::MouseFocusReason) deselect();
+}
+
+TNamesForm::TNamesForm(QWidget* parent) : TDialogForm(parent) {
+    using namespace dlg;
+    NamesForm = this;
+    setObjectName(QStringLiteral("NamesForm"));
+    SetBorder(TBorderStyle::bsToolWindow);
+    setWindowTitle(QStringLiteral("Ввод имен игроков"));
+    SetClientSize(528, 185);
+
+    Bevel1 = new TBevel(this, TBevel::bsFrame);
+    Bevel1->setGeometry(0, 0, 528, 185);
+    using zel::art::EPicture;
+    Image1 = Image(this, EPicture::imBwRoach, 16, 16, 55, 55);
+    Image2 = Image(this, EPicture::imBwFly, 16, 80, 55, 55);
+
+    const QFont bold15 = DesignFont(QStringLiteral("MS Sans Serif"), 15, true);
+    PlayerOnesName = StaticText(this, QStringLiteral("ИГРОК 1,"), bold15, 80, 33, 70, 20);
+    SetFontColour(PlayerOnesName, clNavy);
+    Label1 = StaticText(this, QStringLiteral("Вы будете играть за тараканов. Введите Ваше имя:"),
+                        149, 35);
+    Edit1 = new TNameEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setGeometry(419, 33, 94, 21);
+
+    StaticText1 = StaticText(this, QStringLiteral("ИГРОК 2,"), bold15, 80, 97, 70, 20);
+    SetFontColour(StaticText1, clMaroon);
+    Label2 =
+        StaticText(this, QStringLiteral("Вы будете играть за мух. Введите Ваше имя:"), 149, 99);
+    Edit2 = new TNameEdit(this);
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Edit2->setGeometry(419, 97, 94, 21);
+
+    btPlay = PictureButton(this, QStringLiteral("Играть !"), EPicture::BtnPlay, 275, 144, 89, 25);
+    btExit = PictureButton(this, QStringLiteral("Выход"), EPicture::BtnNoEntry, 163, 144, 89, 25);
+    Button1 = Button(this, QStringLiteral("Button1"), 424, 136, 75, 25);
+    Panel1 = new QWidget(this);
+    Panel1->setGeometry(414, 127, 105, 41);
+    Panel1->setAutoFillBackground(true);
+    Panel1->raise();
+
+    setTabOrder(Edit1, Edit2);
+    setTabOrder(Edit2, btPlay);
+    setTabOrder(btPlay, btExit);
+    setTabOrder(btExit, Button1);
+
+    connect(Button1, &QPushButton::clicked, this, &TNamesForm::Button1Click);
+    connect(btPlay, &QPushButton::clicked, this, &TNamesForm::btPlayClick);
+    connect(btExit, &QPushButton::clicked, this, &TNamesForm::btExitClick);
+}
+
+TNamesForm::~TNamesForm() {
+    if (NamesForm == this) NamesForm = nullptr;
+}
+
+void TNamesForm::FormShow() {
+    Edit1->setFocus();
+    activateWindow();
+}
+
+void TNamesForm::keyPressEvent(QKeyEvent* event) {
+    // A focused button takes Enter itself; anywhere else Enter is the default button's.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        Button1->click();
+        return;
+    }
+    TDialogForm::keyPressEvent(event);
+}
+
+void TNamesForm::Button1Click() {
+    QWidget* focused = focusWidget();
+    if (focused == Edit1)
+        Edit2->setFocus();
+    else if (focused == Edit2)
+        Edit1->setFocus();
+}
+
+void TNamesForm::btPlayClick() {
+    zel::TMatch& game = Game();
+    game.SetPlayerNames(Edit1->text().toStdString(), Edit2->text().toStdString());
+    const QString name1 = QString::fromStdString(game.State().PlayerName1);
+    const QString name2 = QString::fromStdString(game.State().PlayerName2);
+    if (fmAnno) fmAnno->PreparePlName(name1, 0);
+    close();
+    if (MainForm) {
+        MainForm->pl1energyname->setText(name1);
+        MainForm->pl2energyname->setText(name2);
+        MainForm->btStartGame->click();
+    }
+    if (fmAnno) fmAnno->show();
+}
+
+void TNamesForm::btExitClick() {
+    if (fmExit) fmExit->show();
+}
+
+} // namespace zel::win

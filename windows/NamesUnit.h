@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QValidator>
+
+#include "DialogParts.h"
+
+namespace zel::win {
+
+// Keeps a player's name to at most MaxChars characters (a character outside the Basic
+// Multilingual Plane counts as one and is never split) and in capitals. What does not fit is
+// cut from the end of the text just typed or pasted, so a paste keeps its first characters.
+class TNameValidator : public QValidator {
+    Q_OBJECT
+  public:
+    static constexpr int MaxChars = 12;
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override;
+};
+
+// Characters (code points) in a text.
+int CharCount(const QString& text);
+
+// A name field: capitals as typed, at most 12 characters, the text not selected on entry.
+class TNameEdit : public QLineEdit {
+    Q_OBJECT
+  public:
+    explicit TNameEdit(QWidget* parent);
+
+  protected:
+    void focusInEvent(QFocusEvent* event) override;
+};
+
+// The names window: opens each match.
+class TNamesForm : public TDialogForm {
+    Q_OBJECT
+  public:
+    explicit TNamesForm(QWidget* parent = nullptr);
+    ~TNamesForm() override;
+
+    TBevel* Bevel1 = nullptr;
+    QLabel* Image1 = nullptr;
+    QLabel* Image2 = nullptr;
+    QLabel* PlayerOnesName = nullptr;
+    QLabel* Label1 = nullptr;
+    TNameEdit* Edit1 = nullptr;
+    QLabel* StaticText1 = nullptr;
+    QLabel* Label2 = nullptr;
+    TNameEdit* Edit2 = nullptr;
+    QPushButton* btPlay = nullptr;
+    QPushButton* btExit = nullptr;
+    QPushButton* Button1 = nullptr; // the default button, hidden behind Panel1
+    QWidget* Panel1 = nullptr;
+
+    void Button1Click();
+    void btPlayClick();
+    void btExitClick();
+
+  protected:
+    void FormShow() override;
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+} // namespace zel::win

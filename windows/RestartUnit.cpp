@@ -1,0 +1,57 @@
+#include "RestartUnit.h"
+
+#include "Forms.h"
+#include "MainUnit.h"
+#include "XUnit.h"
+
+namespace zel::win {
+
+TfmRestart::TfmRestart(QWidget* parent) : TDialogForm(parent) {
+    using namespace dlg;
+    fmRestart = this;
+    setObjectName(QStringLiteral("fmRestart"));
+    SetBorder(TBorderStyle::bsToolWindow);
+    setWindowTitle(QStringLiteral("Вы уверены?"));
+    SetClientSize(457, 105);
+
+    Bevel1 = new TBevel(this, TBevel::bsFrame, TBevel::bsRaised);
+    Bevel1->setGeometry(0, 0, 457, 105);
+    Image1 = Image(this, zel::art::EPicture::ProgramIcon, 16, 16, 32, 32);
+    Label1 = StaticText(this, QStringLiteral("Вы действительно хотите начать новую игру?"),
+                        DesignFont(QStringLiteral("Courier New"), 15), 64, 32, 378, 17);
+    btDa = Button(this, QStringLiteral("Да"), 144, 64, 75, 25);
+    btNet = Button(this, QStringLiteral("Нет"), 240, 64, 75, 25);
+    setTabOrder(btDa, btNet);
+
+    connect(btDa, &QPushButton::clicked, this, &TfmRestart::btDaClick);
+    connect(btNet, &QPushButton::clicked, this, &TfmRestart::btNetClick);
+}
+
+TfmRestart::~TfmRestart() {
+    if (fmRestart == this) fmRestart = nullptr;
+}
+
+void TfmRestart::FormShow() {
+    if (MainForm) MainForm->setEnabled(false);
+    if (XForm) XForm->setEnabled(false);
+    btDa->setFocus();
+    activateWindow();
+}
+
+// The running match stays on screen behind the names window until "Играть !".
+void TfmRestart::btDaClick() {
+    close();
+    if (MainForm) MainForm->namestimer->start();
+}
+
+void TfmRestart::btNetClick() {
+    close();
+}
+
+void TfmRestart::FormClose() {
+    if (MainForm) MainForm->setEnabled(true);
+    if (XForm) XForm->setEnabled(true);
+    if (MainForm) MainForm->activateWindow();
+}
+
+} // namespace zel::win

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace zel {
+class IRandomSource;
+class TMatch;
+} // namespace zel
+
+namespace zel::snd {
+class IAudioSystem;
+} // namespace zel::snd
+
+namespace zel::win {
+
+class TForm5;
+
+// The start-up routine: the match, the loading window and the nine windows in their order.
+class TProgram {
+  public:
+    using TAudioOpener = std::function<std::unique_ptr<zel::snd::IAudioSystem>()>;
+
+    // The audio system is opened (and may fail) as the first step of creating the windows.
+    TProgram(zel::IRandomSource& random, TAudioOpener openAudio);
+    // An audio system the caller owns (tests).
+    TProgram(zel::IRandomSource& random, zel::snd::IAudioSystem& audio);
+    ~TProgram();
+    TProgram(const TProgram&) = delete;
+    TProgram& operator=(const TProgram&) = delete;
+
+    // Shows the loading window, creates the windows in order advancing its bar, and destroys
+    // it in every case. False when a creation failed; ErrorMessage() then says why.
+    bool CreateWindows();
+    const QString& ErrorMessage() const { return Error; }
+
+    // The whole run: CreateWindows, then the main window and the message loop; on failure the
+    // error box and exit code 1.
+    int Run();
+
+    // Test seams: make the creation of window N (1..9 in the order of creation) fail;
+    // the bar's position after each creation; the loading window while it exists.
+    int FailingWindow = 0;
+    std::vector<int> ProgressTrail;
+    QPointer<TForm5> LoadingWindow;
+    std::function<void(int window)> AfterWindowCreated;
+    // The error box; QMessageBox::critical by default.
+    std::function<void(const QString& message)> ShowError;
+
+    static constexpr int WindowCount = 9;
+
+  private:
+    void CreateWindow(int index);
+    void DestroyWindows();
+
+    zel::IRandomSource& Random;
+    TAudioOpener OpenAudio;
+    zel::snd::IAudioSystem* AudioSystem = nullptr;
+    std::unique_ptr<zel::snd::IAudioSystem> OwnedAudio;
+    std::unique_ptr<zel::TMatch> Match;
+    std::vector<std::unique_ptr<QObject>> Windows;
+    QString Error;
+};
+
+// The program: the application object, its title and help file, then TProgram with the
+// program's random source and the SDL audio system.
+int RunProgram(int argc, char** argv);
+
+} // namespace zel::win

@@ -1,0 +1,115 @@
+#include "WinrUnit.h"
+
+#include "ExUnit.h"
+#include "FieldCanvas.h"
+#include "Forms.h"
+#include "MainUnit.h"
+#include "Match.h"
+#include "XUnit.h"
+
+#ifdef ZELVARY_SOUND_PRESENT
+#include "SoundEvents.h"
+#endif
+
+namespace zel::win {
+
+TfmWinner::TfmWinner(QWidget* parent) : TDialogForm(parent) {
+    using namespace dlg;
+    fmWinner = this;
+    setObjectName(QStringLiteral("fmWinner"));
+    SetBorder(TBorderStyle::bsDialog);
+    setWindowTitle(QStringLiteral("Победа !!!"));
+    SetClientSize(531, 332);
+
+    Bevel1 = new TBevel(this, TBevel::bsFrame);
+    Bevel1->setGeometry(0, 0, 531, 332);
+    using zel::art::EPicture;
+    Image1 = Image(this, EPicture::WinnerPicture, 24, 24, 161, 217, true);
+    WinnersName = StaticText(this, QStringLiteral("WinnersName"),
+                             DesignFont(QStringLiteral("Comic Sans MS"), 21, true), 240, 46);
+    SetFontColour(WinnersName, Qt::red);
+
+    const QFont times = DesignFont(QStringLiteral("Times New Roman"), 16);
+    const auto line = [&](const QString& text, int y) {
+        return StaticText(this, text, times, 240, y);
+    };
+    pob = line(TextWon, 96);
+    StaticText3 = line(QStringLiteral("ПРИМИТЕ ПОЗДРАВЛЕНИЯ"), 128);
+    StaticText4 = line(QStringLiteral("ОТ АВТОРА ЭТОЙ ПРОГРАММЫ,"), 160);
+    StaticText5 = line(QStringLiteral("СВОИХ ВЫЖИВШИХ НАСЕКОМЫХ,"), 192);
+    StaticText6 = line(QStringLiteral("И НАСЕКОМОЯДНЫХ ПТИЦ !!!"), 224);
+
+    btNewGame =
+        PictureButton(this, QStringLiteral("&Еще раз"), EPicture::BtnAgain, 172, 280, 83, 25);
+    btExit = PictureButton(this, QStringLiteral("&Выход"), EPicture::BtnCross, 276, 280, 83, 25);
+    setTabOrder(btNewGame, btExit);
+    connect(btNewGame, &QPushButton::clicked, this, &TfmWinner::btNewGameClick);
+    connect(btExit, &QPushButton::clicked, this, &TfmWinner::btExitClick);
+
+#ifdef ZELVARY_SOUND_PRESENT
+    if (HasAudio()) Win = zel::snd::OpenSound(Audio(), zel::snd::ESound::Win);
+    if (MainForm) Sounds().Players().mpWin = Win.get();
+#endif
+}
+
+TfmWinner::~TfmWinner() {
+#ifdef ZELVARY_SOUND_PRESENT
+    if (MainForm && Sounds().Players().mpWin == Win.get()) Sounds().Players().mpWin = nullptr;
+#endif
+    if (fmWinner == this) fmWinner = nullptr;
+}
+
+void TfmWinner::ShowOutcome(zel::TMatchOutcome outcome) {
+    const auto& s = Game().State();
+    switch (outcome) {
+    case zel::moPlayer1Wins:
+        WinnersName->setText(QString::fromStdString(s.PlayerName1));
+        dlg::SetFontColour(WinnersName, clNavy);
+        pob->setText(TextWon);
+        break;
+    case zel::moPlayer2Wins:
+        WinnersName->setText(QString::fromStdString(s.PlayerName2));
+        dlg::SetFontColour(WinnersName, clMaroon);
+        pob->setText(TextWon);
+        break;
+    case zel::moDraw:
+        WinnersName->setText(TextDrawName);
+        dlg::SetFontColour(WinnersName, Qt::black);
+        pob->setText(TextDraw);
+        break;
+    }
+    WinnersName->adjustSize();
+    pob->adjustSize();
+}
+
+void TfmWinner::FormShow() {
+    if (MainForm) MainForm->setEnabled(false);
+    if (XForm) XForm->setEnabled(false);
+    activateWindow();
+    auto& s = Game().MutableState();
+    ShowOutcome(zel::DecideOutcome(s.Energy1, s.Energy2));
+#ifdef ZELVARY_SOUND_PRESENT
+    if (MainForm) Sounds().WinnerShown();
+#else
+    // Without the sound layer the melody's stop and the win sound are left out.
+#endif
+}
+
+void TfmWinner::btNewGameClick() {
+    if (MainForm) MainForm->FieldCanvas().ClearField();
+    close();
+    if (MainForm) MainForm->namestimer->start();
+}
+
+void TfmWinner::btExitClick() {
+    setEnabled(false);
+    if (fmExit) fmExit->show();
+}
+
+// The focus stays where it is.
+void TfmWinner::FormClose() {
+    if (MainForm) MainForm->setEnabled(true);
+    if (XForm) XForm->setEnabled(true);
+}
+
+} // namespace zel::win

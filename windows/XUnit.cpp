@@ -1,0 +1,142 @@
+#include "XUnit.h"
+
+#include <QPainter>
+
+#include "Forms.h"
+#include "GFXUnit.h"
+#include "MainUnit.h"
+#include "Match.h"
+
+namespace zel::win {
+
+// TTransparentImage
+
+TTransparentImage::TTransparentImage(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void TTransparentImage::SetPicture(const QImage& picture) {
+    Shown = picture.convertToFormat(QImage::Format_ARGB32);
+    if (!Shown.isNull()) {
+        const QRgb key = Shown.pixel(0, Shown.height() - 1);
+        for (int y = 0; y < Shown.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(Shown.scanLine(y));
+            for (int x = 0; x < Shown.width(); ++x)
+                if (line[x] == key) line[x] = qRgba(0, 0, 0, 0);
+        }
+    }
+    update();
+}
+
+void TTransparentImage::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawImage(QPoint(0, 0), Shown);
+}
+
+// TXForm
+
+TXForm::TXForm(QWidget* parent) : TForm(parent) {
+    XForm = this;
+    SetBorder(TBorderStyle::bsNone);
+    setWindowTitle(QString::fromUtf8(ApplicationTitle));
+    SetClientSize(108, 348);
+
+    Bevel1 = new TBevel(this, TBevel::bsBox, TBevel::bsRaised);
+    imSymbol = new QLabel(this);
+    imSymbol->setGeometry(3, 3, 49, 49);
+    imSymbol->setScaledContents(true);
+    btPusk = new QPushButton(CaptionPusk, this);
+    btPusk->setGeometry(3, 64, 49, 25);
+    numZel = new TGauge(this, TGauge::gkVerticalBar, MaxRipsPerTurn, Qt::yellow, Qt::blue);
+    numZel->SetProgress(1);
+    splImage = new TTransparentImage(this);
+    connect(btPusk, &QPushButton::clicked, this, &TXForm::btPuskClick);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(5);
+    connect(Timer1, &QTimer::timeout, this, &TXForm::Timer1Timer);
+    Timer1->start();
+    RandTimer = new QTimer(this);
+    RandTimer->setObjectName(QStringLiteral("RandTimer"));
+    connect(RandTimer, &QTimer::timeout, this, &TXForm::RandTimerTimer);
+
+    ShowSideSymbol();
+    FormCreate();
+    PlaceAt(524, 77);
+    show();
+}
+
+TXForm::~TXForm() {
+    if (XForm == this) XForm = nullptr;
+}
+
+void TXForm::FormCreate() {
+    SetPanelHeight(MainForm->frameGeometry().height());
+    SetScale(fmGfx->splImage800);
+    RandTimer->setInterval(MainForm->Tag);
+    MainForm->namestimer->start();
+}
+
+void TXForm::SetPanelHeight(int height) {
+    SetClientSize(PanelWidth, height);
+    Bevel1->setGeometry(0, 0, PanelWidth, height);
+    numZel->setGeometry(8, GaugeTop, 39, height - GaugeMargin);
+    splImage->setGeometry(9, GaugeTop, 39, height - GaugeMargin);
+}
+
+void TXForm::SetScale(const QImage& picture) {
+    splImage->SetPicture(picture);
+}
+
+void TXForm::Timer1Timer() {
+    if (!MainForm) return;
+    const QRect main = MainForm->frameGeometry();
+    // The panel is as tall as the main window's frame, which the desktop settles only once
+    // the window is on screen.
+    if (height() != main.height()) SetPanelHeight(main.height());
+    const int left =
+        Game().State().CurrentSide == 0 ? main.left() - DockGap : main.left() + main.width();
+    if (pos() != QPoint(left, main.top())) move(left, main.top());
+}
+
+void TXForm::btPuskClick() {
+    if (btPusk->text() == CaptionPusk) {
+        btPusk->setText(CaptionStop);
+        MainForm->oPanel->setText(PromptStop);
+        Game().BeginDraw();
+        RandTimer->start();
+        return;
+    }
+    btPusk->setEnabled(false);
+    RandTimer->stop();
+    Game().EndDraw();
+    MainForm->oPanel->hide();
+    MainForm->oPanel->setText(TMainForm::PromptPusk);
+    MainForm->ScrollBox->setEnabled(true);
+    MainForm->activateWindow();
+    MainForm->setFocus();
+}
+
+void TXForm::RandTimerTimer() {
+    Game().DrawTick();
+}
+
+void TXForm::ResetButton() {
+    numZel->SetProgress(Game().State().RipsLeft);
+    btPusk->setText(CaptionPusk);
+    btPusk->setEnabled(true);
+}
+
+void TXForm::ShowSideSymbol() {
+    if (!fmGfx) return;
+    const QImage& insect = Game().State().CurrentSide == 0 ? fmGfx->imBwRoach : fmGfx->imBwFly;
+    imSymbol->setPixmap(QPixmap::fromImage(insect));
+}
+
+void TXForm::StopDraw() {
+    RandTimer->stop();
+    if (MainForm) MainForm->oPanel->setText(TMainForm::PromptPusk);
+}
+
+} // namespace zel::win

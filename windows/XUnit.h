@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include "FormBase.h"
+
+namespace zel::win {
+
+// A picture drawn at its own size from the top-left corner, its bottom-left pixel's colour
+// left out (transparent).
+class TTransparentImage : public QWidget {
+    Q_OBJECT
+  public:
+    explicit TTransparentImage(QWidget* parent);
+    void SetPicture(const QImage& picture);
+    const QImage& Picture() const { return Shown; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QImage Shown; // ARGB32, the transparent colour at alpha 0
+};
+
+// The side panel: docked to the main window's left edge while player 1 moves and to its right
+// edge while player 2 moves; the insect of the side to move, the draw button and the gauge of
+// the rips left.
+class TXForm : public TForm {
+    Q_OBJECT
+  public:
+    explicit TXForm(QWidget* parent = nullptr);
+    ~TXForm() override;
+
+    TBevel* Bevel1 = nullptr;
+    QLabel* imSymbol = nullptr;
+    QPushButton* btPusk = nullptr;
+    TGauge* numZel = nullptr;
+    TTransparentImage* splImage = nullptr;
+    QTimer* Timer1 = nullptr;
+    QTimer* RandTimer = nullptr;
+
+    void Timer1Timer();
+    void btPuskClick();
+    void RandTimerTimer();
+
+    // The start of a turn: the gauge shows RipsLeft, the button reads "ПУСК" and is enabled.
+    void ResetButton();
+    // The insect of the side now to move.
+    void ShowSideSymbol();
+    // Ends a running draw: RandTimer off, the main window's prompt back to "Пуск".
+    void StopDraw();
+
+    // Sets the panel's height and lays the gauge and its scale out for it.
+    void SetPanelHeight(int height);
+    // The scale laid over the gauge (a copy of splImage800 or splimage640).
+    void SetScale(const QImage& picture);
+
+    static constexpr int PanelWidth = 55;
+    static constexpr int DockGap = 56; // left of the main window, one pixel apart
+    static constexpr int GaugeTop = 97;
+    static constexpr int GaugeMargin = 105;
+
+    static inline const QString CaptionPusk = QStringLiteral("ПУСК");
+    static inline const QString CaptionStop = QStringLiteral("СТОП");
+    static inline const QString PromptStop =
+        QStringLiteral("Нажмите кнопку \"Стоп\", когда успеете");
+
+  protected:
+    void FormCreate();
+};
+
+} // namespace zel::win
