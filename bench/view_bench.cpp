@@ -13,17 +13,8 @@ using namespace zel::view;
 
 namespace {
 
-TTilePictures BenchPictures() {
-    TTilePictures pics;
-    for (int k = 0; k < 8; ++k) {
-        QImage img(PictureSize, PictureSize, QImage::Format_RGB888);
-        for (int j = 0; j < PictureSize; ++j)
-            for (int i = 0; i < PictureSize; ++i)
-                img.setPixel(i, j, k == tkEmpty ? Navy : qRgb(4 * i + k, 4 * j, 200 + k));
-        pics[k] = img;
-    }
-    return pics;
-}
+// The game's own tile pictures, as the program draws them.
+TTilePictures BenchPictures() { return StockTilePictures(); }
 
 TTileGrid BenchGrid() {
     TTileGrid grid;
