@@ -9,9 +9,11 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <stdexcept>
+#include <string_view>
 
 namespace zel::snd {
 
@@ -263,8 +265,22 @@ TSdlAudioSystem::~TSdlAudioSystem() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+namespace {
+
+// The MIDI decoder accepts any bytes at load time and fails only when playing; a melody that
+// cannot play must fail at start-up like any other sound file.
+bool IsStandardMidiFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    char magic[4] = {};
+    return file.read(magic, sizeof magic) && std::string_view(magic, sizeof magic) == "MThd";
+}
+
+} // namespace
+
 std::unique_ptr<IAudioPlayer> TSdlAudioSystem::Open(const std::string& path) {
     if (IsMidi(path)) {
+        if (std::filesystem::exists(path) && !IsStandardMidiFile(path))
+            throw std::runtime_error("Cannot open \"" + path + "\": not a standard MIDI file");
         Mix_Music* music = Mix_LoadMUS(path.c_str());
         if (!music) throw std::runtime_error(OpenError(path));
         return std::make_unique<TMusicPlayer>(music);

@@ -24,8 +24,11 @@ constexpr qint64 BytesPerSecond = 44100 * 2 * 2;
 constexpr qint64 DeviceBuffer = 1024 * 2 * 2;
 
 // A 16-bit mono tone at 22050 Hz whose loudness rises from silence to 0.9 over its length.
+// A tone that swells over its first three seconds (a short one over all of it) and then holds loud, long enough that a
+// busy machine's late reads never reach its end.
 void WriteRamp(const QString& path, double seconds) {
     const int rate = 22050, n = int(seconds * rate);
+    const double swell = std::min(3.0, seconds);
     std::ofstream out(path.toStdString(), std::ios::binary);
     auto put = [&](std::uint32_t v, int bytes) {
         for (int i = 0; i < bytes; ++i)
@@ -38,7 +41,7 @@ void WriteRamp(const QString& path, double seconds) {
     out.write("data", 4);
     put(n * 2, 4);
     for (int i = 0; i < n; ++i) {
-        double v = 0.9 * i / n * std::sin(2 * M_PI * 440.0 * i / rate);
+        double v = 0.9 * std::min(1.0, i / (swell * rate)) * std::sin(2 * M_PI * 440.0 * i / rate);
         put(std::uint16_t(std::int16_t(std::lround(v * 32767))), 2);
     }
 }
@@ -102,7 +105,7 @@ class TstSdlAudio : public QObject {
         qputenv("SDL_AUDIODRIVER", "disk");
         qputenv("SDL_DISKAUDIOFILE", mOutput.toLocal8Bit());
         if (qEnvironmentVariableIsEmpty("SDL_DISKAUDIODELAY")) qputenv("SDL_DISKAUDIODELAY", "1");
-        WriteRamp(Path("ramp.wav"), 3.0);
+        WriteRamp(Path("ramp.wav"), 30.0);
         WriteRamp(Path("blip.wav"), 0.2);
         WriteShortMidi(Path("short.mid"));
     }
@@ -179,8 +182,11 @@ class TstSdlAudio : public QObject {
         // A second Play while it plays goes on as well.
         const qint64 playedAgain = OutputSize();
         ramp->Play();
+        QVERIFY(ramp->IsPlaying());
         WaitForOutput(BytesPerSecond / 5);
-        QVERIFY(Peak(playedAgain + 2 * DeviceBuffer, BytesPerSecond / 20) > 6000);
+        sound = FirstSound(playedAgain);
+        QVERIFY(sound >= 0);
+        QVERIFY2(Peak(sound, BytesPerSecond / 20) > 6000, "restarted by a second play");
 
         // Rewind ends the play; the next one starts from silence.
         ramp->Rewind();
