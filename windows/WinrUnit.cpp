@@ -61,6 +61,7 @@ TfmWinner::~TfmWinner() {
 
 void TfmWinner::ShowOutcome(zel::TMatchOutcome outcome) {
     const auto& s = Game().State();
+    WinnersName->setFont(DesignFont(QStringLiteral("Comic Sans MS"), 21, true));
     switch (outcome) {
     case zel::moPlayer1Wins:
         WinnersName->setText(QString::fromStdString(s.PlayerName1));
@@ -79,6 +80,14 @@ void TfmWinner::ShowOutcome(zel::TMatchOutcome outcome) {
         break;
     }
     WinnersName->adjustSize();
+    // A name of twelve wide letters would run off the window: it gives up size, not letters.
+    const int room = width() - WinnersName->x() - 8;
+    QFont font = WinnersName->font();
+    while (WinnersName->width() > room && font.pixelSize() > 8) {
+        font.setPixelSize(font.pixelSize() - 1);
+        WinnersName->setFont(font);
+        WinnersName->adjustSize();
+    }
     pob->adjustSize();
 }
 

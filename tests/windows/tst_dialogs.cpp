@@ -56,6 +56,7 @@ class TstDialogs : public QObject {
     void winnerTexts_data();
     void winnerTexts();
     void namesShownAsPlainText();
+    void winnerNameFitsTheWindow();
     void windowsAsDesigned();
     void exitKeys();
     void winnerAccelerators();
@@ -298,6 +299,26 @@ void TstDialogs::winnerTexts() {
     // The win sound plays on show.
     const auto& log = *P->Audio.Log();
     QVERIFY(std::find(log.begin(), log.end(), "mpWin.Play") != log.end());
+}
+
+void TstDialogs::winnerNameFitsTheWindow() {
+    // Twelve of the widest capitals, then a short name: the first shrinks to fit, the second
+    // is drawn at the design size again.
+    const int designHeight = fmWinner->WinnersName->font().pixelSize();
+    Game().SetPlayerNames("ЖЖЖЖЖЖЖЖЖЖЖЖ", "МАША");
+    Game().MutableState().Energy1 = 10;
+    Game().MutableState().Energy2 = 0;
+    fmWinner->show();
+    const QLabel* name = fmWinner->WinnersName;
+    QCOMPARE(name->text(), QStringLiteral("ЖЖЖЖЖЖЖЖЖЖЖЖ"));
+    QVERIFY2(name->x() + name->width() <= fmWinner->width(),
+             qPrintable(QString::number(name->x() + name->width())));
+    fmWinner->close();
+    Game().SetPlayerNames("ЯН", "МАША");
+    Game().MutableState().Energy1 = 10;
+    Game().MutableState().Energy2 = 0;
+    fmWinner->show();
+    QCOMPARE(name->font().pixelSize(), designHeight);
 }
 
 void TstDialogs::namesShownAsPlainText() {
