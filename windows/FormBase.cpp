@@ -39,6 +39,14 @@ QFont DefaultFont() {
     return DesignFont(QStringLiteral("MS Sans Serif"), 11);
 }
 
+std::function<QRect()> ScreenRectSource;
+
+QRect ScreenRect() {
+    if (ScreenRectSource) return ScreenRectSource();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect();
+}
+
 // TForm
 
 TForm::TForm(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -89,10 +97,9 @@ void TForm::PlaceAt(int x, int y) {
 }
 
 void TForm::Centre() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect area = screen->geometry();
-    const QSize outer = frameGeometry().size();
+    const QRect area = ScreenRect();
+    if (area.isEmpty()) return;
+    const QSize outer = OuterSize();
     const int x = std::max(0, (area.width() - outer.width()) / 2);
     const int y = std::max(0, (area.height() - outer.height()) / 2);
     move(area.x() + x, area.y() + y);

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QRect>
 #include <QString>
 #include <QVector>
 #include <QWidget>
@@ -21,6 +22,11 @@ QString MapFontFamily(const QString& designFamily);
 QFont DesignFont(const QString& designFamily, int pixelHeight, bool bold = false);
 // MS Sans Serif 8 points: the default font of every window.
 QFont DefaultFont();
+
+// The primary screen's rectangle, read afresh at every call. Tests put a screen of their own
+// in ScreenRectSource; empty, it means the real primary screen.
+QRect ScreenRect();
+extern std::function<QRect()> ScreenRectSource;
 
 // The button-face colour of the windows' backgrounds.
 inline const QColor ButtonFace = QColor(240, 240, 240);
@@ -58,9 +64,11 @@ class TForm : public QWidget {
     // Puts the window at a design position; it is then not centred at its first show.
     void PlaceAt(int x, int y);
 
-    // Places the window (outer frame) in the middle of the primary screen, never above or left
-    // of its top-left corner.
+    // Places the window (its outer size) in the middle of the screen, never above or left of
+    // its top-left corner.
     void Centre();
+    // The window with its frame; the main window maps its own.
+    virtual QSize OuterSize() const { return frameGeometry().size(); }
 
     // Shows the window modally and returns when it has been hidden or closed.
     void ShowModal();

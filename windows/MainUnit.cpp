@@ -20,6 +20,7 @@
 #include "NamesUnit.h"
 #include "Pictures.h"
 #include "PlatformInfo.h"
+#include "ResUnit.h"
 #include "RestartUnit.h"
 #include "SoundEvents.h"
 #include "WinrUnit.h"
@@ -76,6 +77,10 @@ TMainForm::~TMainForm() {
         if (HasGame()) Game().SetObserver(nullptr);
         MainForm = nullptr;
     }
+    // The field image paints the canvas: it goes before the canvas does.
+    delete ScrollBox;
+    ScrollBox = nullptr;
+    imField = nullptr;
 }
 
 void TMainForm::CreateMenu() {
@@ -116,8 +121,16 @@ void TMainForm::CreateMenu() {
     connect(mmGame, &QMenu::aboutToShow, this, &TMainForm::mmGameClick);
     connect(N3, &QAction::triggered, this, &TMainForm::N3Click);
     connect(mmExit, &QAction::triggered, this, &TMainForm::mmExitClick);
-    connect(btLowRes, &QAction::triggered, this, &TMainForm::btLowResClick);
-    connect(btHiRes, &QAction::triggered, this, &TMainForm::btHiResClick);
+    // The layout switches set both check marks themselves: the mark the action flipped on its
+    // own is put back first.
+    connect(btLowRes, &QAction::triggered, this, [this] {
+        btLowRes->setChecked(!btLowRes->isChecked());
+        btLowResClick();
+    });
+    connect(btHiRes, &QAction::triggered, this, [this] {
+        btHiRes->setChecked(!btHiRes->isChecked());
+        btHiResClick();
+    });
     connect(btSound, &QAction::triggered, this, &TMainForm::btSoundClick);
     connect(btMusic, &QAction::triggered, this, &TMainForm::btMusicClick);
     connect(btContent, &QAction::triggered, this, &TMainForm::btContentClick);
@@ -268,11 +281,29 @@ void TMainForm::mmGameClick() {
 }
 
 void TMainForm::N3Click() {
-    if (fmRestart) fmRestart->show();
+    ShowWhenFree([] {
+        if (fmRestart) fmRestart->show();
+    });
 }
 
 void TMainForm::mmExitClick() {
-    if (fmExit) fmExit->show();
+    ShowWhenFree([] {
+        if (fmExit) fmExit->show();
+    });
+}
+
+// Two dialogs are never in charge at once. A tile being torn ends in its own handover or
+// winner window: a dialog asked for meanwhile opens once the rip is over, and only if the main
+// window still takes input then. Once the names window is due, the menu asks for nothing.
+void TMainForm::ShowWhenFree(std::function<void()> show) {
+    if (namestimer->isActive()) return;
+    if (!FieldInput->RipRunning()) {
+        show();
+        return;
+    }
+    QTimer::singleShot(FieldInput->RipInterval, this, [this, show = std::move(show)] {
+        if (isEnabled()) ShowWhenFree(show);
+    });
 }
 
 void TMainForm::btContentClick() {
@@ -291,20 +322,9 @@ void TMainForm::btMusicClick() {
     SoundEvents->MusicSwitched();
 }
 
-void TMainForm::btLowResClick() {
-    // The layouts for a 640x480 screen come with the resolution check.
-}
-
-void TMainForm::btHiResClick() {}
-
-void TMainForm::tmResTimer() {
-    // The resolution check; nothing to do until the layouts are in.
-}
-
 void TMainForm::namestimerTimer() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const int width = screen ? screen->geometry().width() : 0;
-    if (width == 640 && !btLowRes->isChecked()) return;
+    // On a 640-pixel screen the names window waits for the small layout.
+    if (ScreenRect().width() == SmallScreenWidth && !btLowRes->isChecked()) return;
     namestimer->stop();
     setEnabled(false);
     if (XForm) XForm->setEnabled(false);
@@ -355,13 +375,7 @@ void TMainForm::wheelEvent(QWheelEvent* event) {
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Client && event->type() == QEvent::Resize) {
-        const int w = Client->width(), h = Client->height();
-        oPanel->setGeometry(oPanelMargins.left(), oPanelMargins.top(),
-                            w - oPanelMargins.left() - oPanelMargins.right(),
-                            h - oPanelMargins.top() - oPanelMargins.bottom());
-        StatusBar1->setGeometry(0, h - StatusHeight, w, StatusHeight);
-        Panel1->setGeometry(0, h - StatusHeight - Panel1Height, w, Panel1Height);
-        pl2Gauge->move(w - 1 - pl2Gauge->width(), pl2Gauge->y());
+        LayOutClient();
         return false;
     }
     if (event->type() == QEvent::Wheel) {
@@ -372,6 +386,17 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return TForm::eventFilter(watched, event);
+}
+
+void TMainForm::LayOutClient() {
+    const int w = Client->width(), h = Client->height();
+    oPanel->setGeometry(oPanelMargins.left(), oPanelMargins.top(),
+                        w - oPanelMargins.left() - oPanelMargins.right(),
+                        h - oPanelMargins.top() - oPanelMargins.bottom());
+    StatusBar1->setGeometry(0, h - StatusHeight, w, StatusHeight);
+    Panel1->setGeometry(0, h - StatusHeight - Panel1Height, w, Panel1Height);
+    // pl2Gauge keeps to the energy panel's right edge.
+    pl2Gauge->move(w - 1 - pl2Gauge->width(), pl2Gauge->y());
 }
 
 void TMainForm::StatusBar1DrawPanel(QPainter& canvas, int index, const QRect& rect) {
@@ -395,7 +420,8 @@ void TMainForm::ApplicationEvents1Minimize() {
 }
 
 void TMainForm::ApplicationEvents1Restore() {
-    tmRes->start();
+    // While an information box is open the check stays off; the box's end switches it on.
+    if (!ResMessageOpen) tmRes->start();
     SoundEvents->AppRestore();
 }
 
@@ -437,6 +463,8 @@ void TMainForm::OnMatchStarted() {
         XForm->ShowSideSymbol();
     }
     SoundEvents->MatchStarted();
+    // The first turn is handed over too: on a 640-pixel screen the panel must stay on it.
+    ShiftForHandover(Game().State().CurrentSide);
 }
 
 void TMainForm::OnTurnPassed(int newSide) {
@@ -448,8 +476,7 @@ void TMainForm::OnTurnPassed(int newSide) {
         fmAnno->show();
     }
     if (XForm) XForm->ShowSideSymbol();
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen && screen->geometry().width() == 640) move(newSide == 0 ? 60 : 36, y());
+    ShiftForHandover(newSide);
 }
 
 void TMainForm::OnMatchOver(zel::TMatchOutcome) {

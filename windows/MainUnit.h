@@ -96,6 +96,7 @@ class TMainForm : public TForm, public zel::IMatchObserver {
     void mmGameClick();
     void N3Click();
     void mmExitClick();
+    void ShowWhenFree(std::function<void()> show);
     void btContentClick();
     void btAboutClick();
     void btSoundClick();
@@ -114,6 +115,9 @@ class TMainForm : public TForm, public zel::IMatchObserver {
 
     // Sets both gauges from the energies (pl1Gauge: 250 - energy1; pl2Gauge: energy2).
     void SetGauges(int energy1, int energy2);
+
+    // The window with its frame (ResUnit.h says how the frame is counted).
+    QSize OuterSize() const override;
 
     // IMatchObserver
     void OnEnergyChanged(int energy1, int energy2) override;
@@ -144,6 +148,21 @@ class TMainForm : public TForm, public zel::IMatchObserver {
     void OpenPlayers();
     void WheelNotches(int angleDelta);
     bool ShortcutsActive() const;
+    // Lays the energy panel, the status bar and the prompt out for the client area's size.
+    void LayOutClient();
+
+    // The resolution check's parts (ResUnit.cpp).
+    void SetClientArea(int width, int height);
+    void SetOuterWidth(int width);
+    void SetOuterHeight(int height);
+    void SetGaugeWidths(int width);
+    void FitNameLabels();
+    void ApplySmallLayout();
+    void ApplyLargeLayout();
+    void ShowResMessageOnce(const QString& text);
+    void CentreVisibleDialogs();
+    void ShiftForHandover(int newSide);
+    bool ResMessageOpen = false;
 
     std::unique_ptr<zel::view::TFieldCanvas> Canvas;
     zel::view::TFieldController* FieldInput = nullptr;

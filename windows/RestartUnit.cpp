@@ -1,6 +1,7 @@
 #include "RestartUnit.h"
 
 #include "Forms.h"
+#include "Match.h"
 #include "MainUnit.h"
 #include "XUnit.h"
 
@@ -40,6 +41,9 @@ void TfmRestart::FormShow() {
 
 // The running match stays on screen behind the names window until "Играть !".
 void TfmRestart::btDaClick() {
+    // The old match stays on screen but is over for play: no rip may start in the moment
+    // before the names window opens.
+    Game().EnterNamesEntry();
     close();
     if (MainForm) MainForm->namestimer->start();
 }

@@ -72,7 +72,7 @@ TXForm::~TXForm() {
 }
 
 void TXForm::FormCreate() {
-    SetPanelHeight(MainForm->frameGeometry().height());
+    SetPanelHeight(MainForm->OuterSize().height());
     SetScale(fmGfx->splImage800);
     RandTimer->setInterval(MainForm->Tag);
     MainForm->namestimer->start();
@@ -91,9 +91,9 @@ void TXForm::SetScale(const QImage& picture) {
 
 void TXForm::Timer1Timer() {
     if (!MainForm) return;
-    const QRect main = MainForm->frameGeometry();
-    // The panel is as tall as the main window's frame, which the desktop settles only once
-    // the window is on screen.
+    const QRect main(MainForm->frameGeometry().topLeft(), MainForm->OuterSize());
+    // The panel is as tall as the main window's outer size, which the desktop settles only
+    // once the window is on screen.
     if (height() != main.height()) SetPanelHeight(main.height());
     const int left =
         Game().State().CurrentSide == 0 ? main.left() - DockGap : main.left() + main.width();

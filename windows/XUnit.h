@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCloseEvent>
+
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -70,6 +72,15 @@ class TXForm : public TForm {
 
   protected:
     void FormCreate();
+    // The panel has no caption to bring it back: a close request from the window manager
+    // (Alt+F4) would lose it for good, so only the program itself may close it.
+    void closeEvent(QCloseEvent* event) override {
+        if (event->spontaneous()) {
+            event->ignore();
+            return;
+        }
+        TForm::closeEvent(event);
+    }
 };
 
 } // namespace zel::win

@@ -124,9 +124,11 @@ const std::vector<TFlow>& Flows() {
                  {"restart Да", [] { Click(fmRestart->btDa); },
                   "main+ side+ names+ anno+ restart+ winner+ scroll+ | ",
                   [] {
+                      // The old match stays on screen, but no rip may start any more.
                       return Require(MainForm->namestimer->isActive() &&
-                                         Game().State().Phase == zel::tpRipping,
-                                     "the opener started, the match untouched");
+                                         Game().State().Phase == zel::tpNamesEntry &&
+                                         !Game().CanStartRip(0, 9),
+                                     "the opener started, the field shut to rips");
                   }},
                  OpenerFires("main- side- names+ anno+ restart+ winner+ scroll+ | names"),
              }},

@@ -1,0 +1,11 @@
+#include "FuzzEntries.h"
+
+namespace zel::fuzz {
+
+TFuzzEntry FindFuzzEntry(std::string_view name) {
+    if (name == "sim_protocol") return FuzzSimProtocol;
+    if (name == "rip_settle") return FuzzRipSettle;
+    return nullptr;
+}
+
+} // namespace zel::fuzz

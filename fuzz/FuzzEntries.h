@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace zel::fuzz {
+
+// The bytes as a script for the replay tool's session, one line per '\n'; the session's
+// answers and state are checked after every line.
+int FuzzSimProtocol(const std::uint8_t* data, std::size_t size);
+
+// The bytes as a position and a sequence of rips through TMatch; every rip is checked against
+// a plain model of the rules, and DropTiles and CloseEmptyColumns alone against the same model
+// on the raw grid. Layout in RipSettleEntry.cpp.
+int FuzzRipSettle(const std::uint8_t* data, std::size_t size);
+
+using TFuzzEntry = int (*)(const std::uint8_t*, std::size_t);
+
+// The entry by its target name ("sim_protocol", "rip_settle"); nullptr for an unknown name.
+TFuzzEntry FindFuzzEntry(std::string_view name);
+
+} // namespace zel::fuzz

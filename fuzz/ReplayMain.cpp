@@ -1,0 +1,51 @@
+// zelvary_fuzz_replay TARGET PATH...: runs every file under each PATH (or PATH itself) through
+// the fuzz entry TARGET, in name order. A broken invariant aborts; a missing PATH is skipped.
+#include "FuzzEntries.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<fs::path> InputsUnder(const fs::path& path) {
+    std::vector<fs::path> files;
+    if (fs::is_regular_file(path))
+        files.push_back(path);
+    else if (fs::is_directory(path))
+        for (const auto& e : fs::recursive_directory_iterator(path))
+            if (e.is_regular_file()) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s TARGET PATH...\n", argv[0]);
+        return 2;
+    }
+    const auto entry = zel::fuzz::FindFuzzEntry(argv[1]);
+    if (!entry) {
+        std::fprintf(stderr, "unknown fuzz target %s\n", argv[1]);
+        return 2;
+    }
+    int count = 0;
+    for (int i = 2; i < argc; ++i) {
+        for (const fs::path& file : InputsUnder(argv[i])) {
+            std::ifstream in(file, std::ios::binary);
+            const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
+            std::fprintf(stderr, "%s\n", file.c_str());
+            entry(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+            ++count;
+        }
+    }
+    std::printf("%d inputs replayed through %s\n", count, argv[1]);
+    return count > 0 ? 0 : 1;
+}

@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# The game on a private 640x480 Xvfb screen: the 640x480 message comes first, the names window
+# opens only after its "OK", and for both players' turns the main window and the side panel lie
+# wholly on the screen. Screenshots go to SHOTS_DIR.
+# Usage: res_640.sh BIN_DIR SHOTS_DIR
+set -uo pipefail
+
+bin_dir=$(cd "$1" && pwd)
+shots=$2
+mkdir -p "$shots"
+rm -f "$shots"/*.png
+work=$(mktemp -d)
+xvfb_pid=
+game_pid=
+
+cleanup() {
+    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+shot_no=0
+shot() {
+    shot_no=$((shot_no + 1))
+    import -window root "$shots/$(printf %02d "$shot_no")-$1.png" 2>/dev/null
+}
+
+fail() {
+    echo "e2e: FAIL: $*" >&2
+    shot failure
+    [ -s "$work/game.log" ] && { echo "--- game output:" >&2; cat "$work/game.log" >&2; }
+    exit 1
+}
+
+first_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1; }
+visible() { [ -n "$(first_window "$1")" ]; }
+
+# The first visible window whose title matches; waits up to $2 seconds.
+wait_window() {
+    local end=$((SECONDS + ${2:-15})) id
+    while ((SECONDS < end)); do
+        id=$(first_window "$1")
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+wait_gone() {
+    local end=$((SECONDS + ${2:-10}))
+    while ((SECONDS < end)); do
+        visible "$1" || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+click_in() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.2; }
+click_at() { xdotool mousemove "$1" "$2" click 1; sleep 0.2; }
+
+# Sets X Y WIDTH HEIGHT for a window.
+geometry() { eval "$(xdotool getwindowgeometry --shell "$1")"; }
+
+# The main window and the side panel, both titled "Зельвары Pro": the panel is 55 wide.
+find_windows() {
+    main= panel=
+    for id in $(xdotool search --onlyvisible --name "^Зельвары Pro$" 2>/dev/null); do
+        geometry "$id"
+        if [ "$WIDTH" -eq 55 ]; then panel=$id; else main=$id; fi
+    done
+    [ -n "$main" ] && [ -n "$panel" ] || fail "main window or side panel not found"
+}
+
+on_screen() { # name x y width height
+    (($2 >= 0 && $3 >= 0 && $2 + $4 <= 640 && $3 + $5 <= 480)) ||
+        fail "$1 at $2,$3 ${4}x$5 is not wholly on the 640x480 screen"
+}
+
+# A turn's windows: main window's left edge as expected, both windows on the screen.
+check_turn() { # player expected_main_left
+    geometry "$main"
+    main_x=$X main_y=$Y main_w=$WIDTH main_h=$HEIGHT
+    geometry "$panel"
+    panel_x=$X panel_y=$Y panel_h=$HEIGHT
+    [ "$main_x" -eq "$2" ] || fail "player $1: main window at left $main_x, not $2"
+    [ "$main_y" -eq 27 ] || fail "player $1: main window at top $main_y, not 27"
+    on_screen "player $1's main window" "$main_x" "$main_y" "$main_w" "$main_h"
+    on_screen "player $1's side panel" "$panel_x" "$panel_y" 55 "$panel_h"
+    echo "e2e: player $1: main window $main_x,$main_y ${main_w}x$main_h," \
+        "side panel $panel_x,$panel_y 55x$panel_h"
+}
+
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n1 "$work/display")"
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+export QT_QPA_PLATFORM=xcb
+echo "e2e: display $DISPLAY"
+
+(cd "$bin_dir" && exec ./zelvary) >"$work/game.log" 2>&1 &
+game_pid=$!
+
+# The message first; the names window waits for it.
+box=$(wait_window "^Information" 20) || fail "no 640x480 message"
+visible "Ввод имен игроков" && fail "the names window opened before the message"
+sleep 1
+visible "Ввод имен игроков" && fail "the names window opened while the message was up"
+shot m1-message
+xdotool windowfocus --sync "$box" && xdotool key Return # its "OK"
+wait_gone "^Information" 5 || fail "the message stayed after OK"
+names=$(wait_window "Ввод имен игроков" 10) || fail "no names window after the message"
+sleep 0.3
+find_windows
+geometry "$main"
+[ "$X,$Y,$WIDTH" = "48,27,537" ] || fail "small layout: main window at $X,$Y width $WIDTH"
+menu_h=$((HEIGHT - 377))
+shot names-window
+
+click_in "$names" 319 156 # "Играть !"
+wait_gone "Ввод имен игроков" || fail "the names window stayed open after Играть !"
+
+for turn in 1 2 3; do
+    player=$((2 - turn % 2))
+    anno=$(wait_window "Передача хода" 15) || fail "no handover window for turn $turn"
+    sleep 0.2
+    click_in "$anno" 90 92 # "OK"
+    wait_gone "Передача хода" || fail "the handover window stayed open"
+    sleep 0.2
+    if [ "$player" -eq 1 ]; then check_turn 1 60; else check_turn 2 36; fi
+    shot "turn$turn-player$player"
+    [ "$turn" -eq 3 ] && break
+
+    click_at $((panel_x + 27)) $((panel_y + 76)) # "ПУСК"
+    sleep 0.4
+    click_at $((panel_x + 27)) $((panel_y + 76)) # "СТОП"
+    for k in $(seq 0 40); do
+        col=$(((k * 5 + turn * 3) % 9))
+        row=$(((k * 3 + turn) % 6))
+        click_at $((main_x + col * 56 + 27)) $((main_y + menu_h + row * 56 + 27))
+        sleep 0.3
+        visible "Передача хода" && break
+        visible "Победа" && fail "the match ended early"
+    done
+    visible "Передача хода" || fail "turn $turn did not end"
+done
+echo "e2e: 640x480 adaptation checked in ${SECONDS}s; screenshots in $shots"

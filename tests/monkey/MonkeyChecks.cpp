@@ -1,0 +1,179 @@
+#include "MonkeyChecks.h"
+
+#include <QApplication>
+#include <QScrollArea>
+#include <QTimer>
+
+#include "AbUnit.h"
+#include "AnnoUnit.h"
+#include "ExUnit.h"
+#include "FieldImage.h"
+#include "FormBase.h"
+#include "Forms.h"
+#include "MainUnit.h"
+#include "Match.h"
+#include "NamesUnit.h"
+#include "RestartUnit.h"
+#include "WinrUnit.h"
+#include "XUnit.h"
+
+namespace zel::monkey {
+
+using namespace zel::win;
+
+namespace {
+
+// The window's own enabled flag (a child of a disabled window keeps its own).
+bool OwnEnabled(const QWidget* w) {
+    return !w->testAttribute(Qt::WA_ForceDisabled);
+}
+
+bool Blocked(const QWidget* w) {
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal != w->window();
+}
+
+QString Name(const QWidget* w) {
+    return w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName();
+}
+
+} // namespace
+
+QString WindowsState() {
+    const std::pair<const char*, const QWidget*> dialogs[] = {
+        {"names", NamesForm}, {"anno", fmAnno},     {"restart", fmRestart},
+        {"exit", fmExit},     {"winner", fmWinner}, {"about", fmAbout}};
+    QStringList parts;
+    for (const auto& [name, w] : dialogs)
+        if (w->isVisible())
+            parts << QString::fromLatin1(name) +
+                         (OwnEnabled(w) ? QLatin1Char('+') : QLatin1Char('-'));
+    parts << QStringLiteral("| main") +
+                 (OwnEnabled(MainForm) ? QLatin1Char('+') : QLatin1Char('-'));
+    parts << QStringLiteral("side") + (OwnEnabled(XForm) ? QLatin1Char('+') : QLatin1Char('-'));
+    parts << QStringLiteral("scroll") +
+                 (OwnEnabled(MainForm->ScrollBox) ? QLatin1Char('+') : QLatin1Char('-'));
+    return parts.join(QLatin1Char(' '));
+}
+
+namespace {
+
+QString CheckDialogs() {
+    if (Terminating()) return QStringLiteral("the program ended without the exit window's \"Да\"");
+    if (!MainForm->isVisible()) return QStringLiteral("the main window is gone");
+    if (MainForm->isVisible() && !XForm->isVisible())
+        return QStringLiteral("the side panel is gone while the main window is up");
+    const QWidget* dialogs[] = {NamesForm, fmAnno, fmRestart, fmExit, fmWinner, fmAbout};
+    int inCharge = 0;
+    bool dialogUp = false;
+    for (const QWidget* d : dialogs) {
+        if (!d->isVisible()) continue;
+        if (d != fmAbout) dialogUp = true;
+        if (OwnEnabled(d) && !Blocked(d)) ++inCharge;
+    }
+    if (inCharge > 1) return QStringLiteral("more than one dialog in charge: ") + WindowsState();
+    if (dialogUp && (OwnEnabled(MainForm) || OwnEnabled(XForm)))
+        return QStringLiteral("main window or side panel usable behind a dialog: ") +
+               WindowsState();
+    return {};
+}
+
+bool HolesOnTop(const TTileGrid& grid, int col) {
+    bool tile = false;
+    for (int row = 0; row < FieldRows; ++row) {
+        if (grid[CellIndex(col, row)] != tkEmpty)
+            tile = true;
+        else if (tile)
+            return false;
+    }
+    return true;
+}
+
+bool ColumnEmpty(const TTileGrid& grid, int col) {
+    for (int row = 0; row < FieldRows; ++row)
+        if (grid[CellIndex(col, row)] != tkEmpty) return false;
+    return true;
+}
+
+QString CheckState() {
+    const TMatchState& s = Game().State();
+    if (s.RipsLeft < 0 || s.RipsLeft > MaxRipsPerTurn)
+        return QStringLiteral("RipsLeft %1 outside 0..5").arg(s.RipsLeft);
+    if (XForm->numZel->Progress() != s.RipsLeft)
+        return QStringLiteral("numZel shows %1, RipsLeft is %2")
+            .arg(XForm->numZel->Progress())
+            .arg(s.RipsLeft);
+    if (s.CurrentSide != 0 && s.CurrentSide != 1) return QStringLiteral("side not 0 or 1");
+    if (s.Energy1 > StartEnergy || s.Energy2 > StartEnergy)
+        return QStringLiteral("an energy above 250");
+    for (const std::string& name : {s.PlayerName1, s.PlayerName2}) {
+        const QString why = BrokenNameField(QString::fromStdString(name));
+        if (!why.isEmpty()) return QStringLiteral("player name: ") + why;
+    }
+    bool emptySeen = false;
+    for (int col = 0; col < FieldCols; ++col) {
+        for (int row = 0; row < FieldRows; ++row)
+            if (s.Grid[CellIndex(col, row)] > tkEmpty) return QStringLiteral("a kind above 7");
+        if (!HolesOnTop(s.Grid, col))
+            return QStringLiteral("column %1: a hole below a tile").arg(col);
+        const bool empty = ColumnEmpty(s.Grid, col);
+        if (!empty && emptySeen)
+            return QStringLiteral("an empty column left of column %1").arg(col);
+        emptySeen = emptySeen || empty;
+    }
+    return {};
+}
+
+QString CheckField(int ripStartedFrom) {
+    const TTurnPhase phase = Game().State().Phase;
+    const QWidget* image = MainForm->imField;
+    const bool fieldOpen = MainForm->isVisible() && image->isEnabled() && !Blocked(image);
+    if (fieldOpen && phase != tpRipping && !MainForm->namestimer->isActive())
+        return QStringLiteral("the field takes clicks in phase %1").arg(int(phase));
+    if (ripStartedFrom >= 0 && ripStartedFrom != tpRipping)
+        return QStringLiteral("a rip started in phase %1").arg(ripStartedFrom);
+    if (MainForm->tmRip->isActive() && (phase != tpRipRunning || OwnEnabled(image)))
+        return QStringLiteral("rip animation running in phase %1, field %2")
+            .arg(int(phase))
+            .arg(OwnEnabled(image) ? "enabled" : "disabled");
+    if (phase == tpRipRunning && !MainForm->tmRip->isActive())
+        return QStringLiteral("phase tpRipRunning without an animation");
+    if (phase == tpRipping && Game().State().RipsLeft < 1)
+        return QStringLiteral("field open for rips with none left");
+    return {};
+}
+
+} // namespace
+
+QString BrokenNameField(const QString& text) {
+    int chars = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate()) {
+            if (i + 1 >= text.size() || !text[i + 1].isLowSurrogate())
+                return QStringLiteral("a lone high surrogate");
+            ++i;
+        } else if (text[i].isLowSurrogate()) {
+            return QStringLiteral("a lone low surrogate");
+        }
+        ++chars;
+    }
+    if (chars > 12) return QStringLiteral("%1 characters").arg(chars);
+    if (text.toUpper() != text) return QStringLiteral("not in capitals");
+    return {};
+}
+
+QString BrokenInvariant(int ripStartedFrom) {
+    QString broken = CheckDialogs();
+    if (broken.isEmpty()) broken = CheckState();
+    if (broken.isEmpty()) broken = CheckField(ripStartedFrom);
+    if (broken.isEmpty()) {
+        for (const QWidget* edit :
+             {static_cast<QWidget*>(NamesForm->Edit1), static_cast<QWidget*>(NamesForm->Edit2)}) {
+            const QString why = BrokenNameField(static_cast<const QLineEdit*>(edit)->text());
+            if (!why.isEmpty()) return Name(edit) + QStringLiteral(": ") + why;
+        }
+    }
+    return broken;
+}
+
+} // namespace zel::monkey

@@ -1,0 +1,167 @@
+// The resolution check of the main window: tmRes, the two layout switches, the shift of the
+// main window at a handover.
+#include "ResUnit.h"
+
+#include <QMessageBox>
+
+#include "AbUnit.h"
+#include "AnnoUnit.h"
+#include "ExUnit.h"
+#include "Forms.h"
+#include "GFXUnit.h"
+#include "MainUnit.h"
+#include "NamesUnit.h"
+#include "WinrUnit.h"
+#include "XUnit.h"
+
+namespace zel::win {
+
+namespace {
+constexpr int SmallScrollWidth = 540, SmallScrollHeight = 345;
+constexpr int LargeScrollWidth = 675, LargeScrollHeight = 451;
+constexpr int SmallGaugeWidth = 255, LargeGaugeWidth = 325;
+constexpr int SmallPanel2 = 135, SmallPanel3 = 57;
+constexpr int LargePanel2 = 190, LargePanel3 = 135;
+} // namespace
+
+void ResMessageBox(const QString& text) {
+    // No parent: the names-window opener may disable the main window while the box is open,
+    // and a box of the main window's would be disabled with it.
+    QMessageBox box(QMessageBox::Information, ResMessageTitle, text, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+std::function<void(const QString& text)> ShowResMessage = ResMessageBox;
+
+// Outer size
+
+QSize TMainForm::OuterSize() const {
+    const QRect frame = frameGeometry();
+    // Not yet on screen: no frame at all. On screen: the frame the window system reports, or
+    // the design's own while it reports none.
+    if (!isVisible() || frame.size() != size()) return frame.size();
+    return Client->size() + DesignFrame;
+}
+
+void TMainForm::SetClientArea(int width, int height) {
+    const int menu = MainMenu1->height();
+    SetClientSize(width, menu + height);
+    MainMenu1->setGeometry(0, 0, width, menu);
+    Client->setGeometry(0, menu, width, height);
+    LayOutClient();
+}
+
+void TMainForm::SetOuterWidth(int width) {
+    SetClientArea(width - DesignFrame.width(), Client->height());
+}
+
+void TMainForm::SetOuterHeight(int height) {
+    SetClientArea(Client->width(), height - DesignFrame.height());
+}
+
+void TMainForm::SetGaugeWidths(int width) {
+    pl1Gauge->resize(width, pl1Gauge->height());
+    // pl2Gauge keeps its right edge.
+    const int right = pl2Gauge->x() + pl2Gauge->width();
+    pl2Gauge->setGeometry(right - width, pl2Gauge->y(), width, pl2Gauge->height());
+}
+
+void TMainForm::FitNameLabels() {
+    for (auto [label, gauge] : {std::pair{pl1energyname, pl1Gauge}, {pl2energyname, pl2Gauge}}) {
+        label->setGeometry(gauge->geometry());
+        label->setAlignment(Qt::AlignCenter);
+        label->repaint();
+    }
+}
+
+// The check
+
+void TMainForm::ShowResMessageOnce(const QString& text) {
+    tmRes->stop();
+    ResMessageOpen = true;
+    if (ShowResMessage) ShowResMessage(text);
+    ResMessageOpen = false;
+}
+
+void TMainForm::tmResTimer() {
+    if (fmAbout && fmAbout->isVisible()) return;
+    const int width = ScreenRect().width();
+    if ((width == SmallScreenWidth && btLowRes->isChecked()) ||
+        (width > SmallScreenWidth && !btLowRes->isChecked()))
+        return;
+    if (width == SmallScreenWidth && !btLowRes->isChecked()) {
+        ShowResMessageOnce(MsgToSmallLayout);
+        btLowRes->trigger();
+        if (!AppMinimized()) tmRes->start();
+    }
+    if (width > SmallScreenWidth && btLowRes->isChecked()) {
+        ShowResMessageOnce(MsgToLargeLayout);
+        btHiRes->trigger();
+        if (!AppMinimized()) tmRes->start();
+    }
+    CentreVisibleDialogs();
+}
+
+void TMainForm::CentreVisibleDialogs() {
+    for (TForm* dialog : std::initializer_list<TForm*>{NamesForm, fmAnno, fmWinner, fmExit}) {
+        if (!dialog || !dialog->isVisible()) continue;
+        dialog->raise();
+        dialog->Centre();
+    }
+}
+
+void TMainForm::btLowResClick() {
+    btLowRes->setChecked(!btLowRes->isChecked());
+    btHiRes->setChecked(!btHiRes->isChecked());
+    if (btLowRes->isChecked()) ApplySmallLayout();
+}
+
+void TMainForm::btHiResClick() {
+    btLowRes->setChecked(!btLowRes->isChecked());
+    btHiRes->setChecked(!btHiRes->isChecked());
+    if (btHiRes->isChecked()) ApplyLargeLayout();
+}
+
+// The layouts
+
+void TMainForm::ApplySmallLayout() {
+    ScrollBox->resize(SmallScrollWidth, SmallScrollHeight);
+    SetGaugeWidths(SmallGaugeWidth);
+    StatusBar1->SetPanelWidth(2, SmallPanel2);
+    StatusBar1->SetPanelWidth(3, SmallPanel3);
+    StatusBar1->SetPanelText(3, LowResName);
+    SetOuterWidth(SmallOuter.width());
+    FitNameLabels();
+    SetOuterHeight(SmallOuter.height());
+    if (XForm) {
+        XForm->SetPanelHeight(OuterSize().height());
+        if (fmGfx) XForm->SetScale(fmGfx->splimage640.copy());
+    }
+    Centre();
+}
+
+void TMainForm::ApplyLargeLayout() {
+    StatusBar1->SetPanelWidth(2, LargePanel2);
+    StatusBar1->SetPanelWidth(3, LargePanel3);
+    StatusBar1->SetPanelText(3, HiResName);
+    SetOuterWidth(LargeOuter.width());
+    SetOuterHeight(LargeOuter.height());
+    ScrollBox->resize(LargeScrollWidth, LargeScrollHeight);
+    SetGaugeWidths(LargeGaugeWidth);
+    FitNameLabels();
+    if (XForm) {
+        XForm->SetPanelHeight(OuterSize().height());
+        if (fmGfx) XForm->SetScale(fmGfx->splImage800.copy());
+    }
+    Centre();
+}
+
+// The handover
+
+void TMainForm::ShiftForHandover(int newSide) {
+    if (ScreenRect().width() != SmallScreenWidth) return;
+    move(HandoverLeft[newSide == 0 ? 0 : 1], y());
+}
+
+} // namespace zel::win
