@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -12,12 +13,14 @@ TFieldImage::TFieldImage(TFieldCanvas& canvas, QWidget* parent) : QWidget(parent
     setObjectName(QStringLiteral("imField"));
     setFixedSize(FieldWidth, FieldHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    Field.SetChangeHook([this](const QRect& r) { update(r); });
+    // Either of the two may go first (a window whose creation fails tears its members down
+    // before its child widgets): the canvas only ever calls an image that still lives.
+    Field.SetChangeHook([image = QPointer<TFieldImage>(this)](const QRect& r) {
+        if (image) image->update(r);
+    });
 }
 
-TFieldImage::~TFieldImage() {
-    Field.SetChangeHook(nullptr);
-}
+TFieldImage::~TFieldImage() = default;
 
 void TFieldImage::paintEvent(QPaintEvent* event) {
     QPainter painter(this);

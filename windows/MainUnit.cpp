@@ -77,10 +77,6 @@ TMainForm::~TMainForm() {
         if (HasGame()) Game().SetObserver(nullptr);
         MainForm = nullptr;
     }
-    // The field image paints the canvas: it goes before the canvas does.
-    delete ScrollBox;
-    ScrollBox = nullptr;
-    imField = nullptr;
 }
 
 void TMainForm::CreateMenu() {
