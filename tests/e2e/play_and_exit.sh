@@ -9,73 +9,9 @@ set -uo pipefail
 bin_dir=$(cd "$1" && pwd)
 shots=$2
 turns=${E2E_TURNS:-3}
-mkdir -p "$shots"
-rm -f "$shots"/*.png
-work=$(mktemp -d)
-xvfb_pid=
-game_pid=
+source "$(dirname "$0")/xsession.sh"
 
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-shot_no=0
-shot() {
-    shot_no=$((shot_no + 1))
-    import -window root "$shots/$(printf %02d "$shot_no")-$1.png" 2>/dev/null
-}
-
-fail() {
-    echo "e2e: FAIL: $*" >&2
-    shot failure
-    [ -s "$work/game.log" ] && { echo "--- game output:" >&2; cat "$work/game.log" >&2; }
-    exit 1
-}
-
-# The first visible window whose title matches; waits up to $2 seconds.
-wait_window() {
-    local title=$1 limit=${2:-15} id
-    local end=$((SECONDS + limit))
-    while ((SECONDS < end)); do
-        id=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
-
-visible() { [ -n "$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)" ]; }
-
-wait_gone() {
-    local end=$((SECONDS + ${2:-10}))
-    while ((SECONDS < end)); do
-        visible "$1" || return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-# Click at (x, y) within a window's client area.
-click_in() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.2; }
-click_at() { xdotool mousemove "$1" "$2" click 1; sleep 0.2; }
-
-# A free display: Xvfb picks it and writes its number.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
-export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-export QT_QPA_PLATFORM=xcb
-echo "e2e: display $DISPLAY"
-
-# Started from its own folder, as a user would: sndTrack/ and Help/ lie beside it.
-(cd "$bin_dir" && exec ./zelvary) >"$work/game.log" 2>&1 &
-game_pid=$!
+start_game 1024x768x24
 
 names=$(wait_window "Ввод имен игроков" 20) || fail "the names window did not open"
 sleep 0.3

@@ -1,0 +1,72 @@
+# Shared by the end-to-end scripts: a private Xvfb screen, the game started from its folder as a
+# user would, screenshots, and waiting for windows by title. Source it after setting bin_dir
+# and shots; then call start_game SCREEN (e.g. 1024x768x24).
+
+mkdir -p "$shots"
+rm -f "$shots"/*.png
+work=$(mktemp -d)
+xvfb_pid=
+game_pid=
+
+cleanup() {
+    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+shot_no=0
+shot() {
+    shot_no=$((shot_no + 1))
+    import -window root "$shots/$(printf %02d "$shot_no")-$1.png" 2>/dev/null
+}
+
+fail() {
+    echo "e2e: FAIL: $*" >&2
+    shot failure
+    [ -s "$work/game.log" ] && { echo "--- game output:" >&2; cat "$work/game.log" >&2; }
+    exit 1
+}
+
+first_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1; }
+visible() { [ -n "$(first_window "$1")" ]; }
+
+# The first visible window whose title matches; waits up to $2 seconds.
+wait_window() {
+    local end=$((SECONDS + ${2:-15})) id
+    while ((SECONDS < end)); do
+        id=$(first_window "$1")
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+wait_gone() {
+    local end=$((SECONDS + ${2:-10}))
+    while ((SECONDS < end)); do
+        visible "$1" || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Click at (x, y) within a window's client area, or on the screen.
+click_in() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.2; }
+click_at() { xdotool mousemove "$1" "$2" click 1; sleep 0.2; }
+
+# A free display (Xvfb picks it and writes its number), then the game from its own folder:
+# sndTrack/ and Help/ lie beside it.
+start_game() {
+    Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    export DISPLAY=":$(head -n1 "$work/display")"
+    export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+    export QT_QPA_PLATFORM=xcb
+    echo "e2e: display $DISPLAY"
+    (cd "$bin_dir" && exec ./zelvary) >"$work/game.log" 2>&1 &
+    game_pid=$!
+}
