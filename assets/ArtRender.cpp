@@ -1,4 +1,4 @@
-#include "ArtRender.h"
+#include "assets/ArtRender.h"
 
 #include <QPainter>
 #include <QSvgRenderer>

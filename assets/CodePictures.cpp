@@ -1,4 +1,4 @@
-#include "CodePictures.h"
+#include "assets/CodePictures.h"
 
 #include <QColor>
 

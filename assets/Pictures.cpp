@@ -1,7 +1,7 @@
-#include "Pictures.h"
+#include "assets/Pictures.h"
 
-#include "ArtRender.h"
-#include "CodePictures.h"
+#include "assets/ArtRender.h"
+#include "assets/CodePictures.h"
 
 #include <QPixmap>
 #include <array>

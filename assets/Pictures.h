@@ -3,7 +3,7 @@
 #include <QIcon>
 #include <QImage>
 
-#include "TileKind.h"
+#include "core/TileKind.h"
 
 namespace zel::art {
 

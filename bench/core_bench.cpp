@@ -1,6 +1,6 @@
 // Speed of the game core: whole random matches, single rips, deals.
-#include "Field.h"
-#include "Match.h"
+#include "core/Field.h"
+#include "core/Match.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,9 +4,9 @@
 #include <QGuiApplication>
 #include <QPainter>
 
-#include "FieldCanvas.h"
-#include "Random.h"
-#include "RipAnimation.h"
+#include "view/FieldCanvas.h"
+#include "core/Random.h"
+#include "view/RipAnimation.h"
 
 using namespace zel;
 using namespace zel::view;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Random.h"
-#include "TileKind.h"
+#include "core/Random.h"
+#include "core/TileKind.h"
 
 namespace zel {
 

@@ -1,6 +1,6 @@
-#include "Match.h"
+#include "core/Match.h"
 
-#include "Field.h"
+#include "core/Field.h"
 
 namespace zel {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "MatchObserver.h"
-#include "Random.h"
-#include "Rip.h"
-#include "Settle.h"
-#include "TileKind.h"
+#include "core/MatchObserver.h"
+#include "core/Random.h"
+#include "core/Rip.h"
+#include "core/Settle.h"
+#include "core/TileKind.h"
 
 #include <string>
 

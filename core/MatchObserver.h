@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Settle.h"
+#include "core/Settle.h"
 
 namespace zel {
 

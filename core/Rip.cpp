@@ -1,4 +1,4 @@
-#include "Rip.h"
+#include "core/Rip.h"
 
 namespace zel {
 

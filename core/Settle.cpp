@@ -1,4 +1,4 @@
-#include "Settle.h"
+#include "core/Settle.h"
 
 namespace zel {
 

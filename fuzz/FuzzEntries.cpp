@@ -1,4 +1,4 @@
-#include "FuzzEntries.h"
+#include "fuzz/FuzzEntries.h"
 
 namespace zel::fuzz {
 

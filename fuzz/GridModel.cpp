@@ -1,4 +1,4 @@
-#include "GridModel.h"
+#include "fuzz/GridModel.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 // zelvary_fuzz_replay TARGET PATH...: runs every file under each PATH (or PATH itself) through
 // the fuzz entry TARGET, in name order. A broken invariant aborts; a missing PATH is skipped.
-#include "FuzzEntries.h"
+#include "fuzz/FuzzEntries.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,10 +1,10 @@
-#include "RipModel.h"
+#include "fuzz/RipModel.h"
 
-#include "FuzzCheck.h"
-#include "GridModel.h"
+#include "fuzz/FuzzCheck.h"
+#include "fuzz/GridModel.h"
 
-#include "Rip.h"
-#include "Settle.h"
+#include "core/Rip.h"
+#include "core/Settle.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Match.h"
+#include "core/Match.h"
 
 #include <vector>
 

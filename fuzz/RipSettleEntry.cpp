@@ -6,12 +6,12 @@
 //   bytes 5..204 the grid, column-major, each byte & 7 (missing bytes: tkEmpty)
 //   then pairs   (cell, draw): cell % 200 is the grid index to rip; draw feeds the rip-count
 //                draw of the next turn when the turn has passed
-#include "FuzzCheck.h"
-#include "FuzzEntries.h"
-#include "RipModel.h"
+#include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzEntries.h"
+#include "fuzz/RipModel.h"
 
-#include "Match.h"
-#include "Random.h"
+#include "core/Match.h"
+#include "core/Random.h"
 
 namespace zel::fuzz {
 

@@ -1,11 +1,11 @@
 // The replay tool's line protocol: every line's answer and the session's state are checked.
-#include "FuzzCheck.h"
-#include "FuzzEntries.h"
-#include "GridModel.h"
-#include "RipModel.h"
+#include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzEntries.h"
+#include "fuzz/GridModel.h"
+#include "fuzz/RipModel.h"
 
-#include "SimRun.h"
-#include "SimSession.h"
+#include "tools/sim/SimRun.h"
+#include "tools/sim/SimSession.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,5 +1,5 @@
 // libFuzzer's entry; ZEL_FUZZ_TARGET names the fuzz entry this executable drives.
-#include "FuzzEntries.h"
+#include "fuzz/FuzzEntries.h"
 
 namespace {
 const zel::fuzz::TFuzzEntry Entry = zel::fuzz::FindFuzzEntry(ZEL_FUZZ_TARGET);

@@ -1,4 +1,4 @@
-#include "FakeAudio.h"
+#include "sound/FakeAudio.h"
 
 #include <algorithm>
 #include <map>

@@ -1,4 +1,4 @@
-#include "SdlAudio.h"
+#include "sound/SdlAudio.h"
 
 #include <QMetaObject>
 #include <QObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AudioPlayer.h"
+#include "sound/AudioPlayer.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "SoundEvents.h"
+#include "sound/SoundEvents.h"
 
 namespace zel::snd {
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <functional>
 
-#include "TileKind.h"
+#include "core/TileKind.h"
 
 namespace zel::view {
 

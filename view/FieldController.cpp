@@ -1,7 +1,7 @@
-#include "FieldController.h"
+#include "view/FieldController.h"
 
-#include "FieldInput.h"
-#include "TickTrace.h"
+#include "view/FieldInput.h"
+#include "view/TickTrace.h"
 
 #include <QScrollArea>
 #include <QTimer>

@@ -23,10 +23,10 @@
 
 #include <functional>
 
-#include "FieldCanvas.h"
-#include "FieldImage.h"
-#include "Match.h"
-#include "RipAnimation.h"
+#include "view/FieldCanvas.h"
+#include "view/FieldImage.h"
+#include "core/Match.h"
+#include "view/RipAnimation.h"
 
 class QTimer;
 class QScrollArea;

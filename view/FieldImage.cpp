@@ -1,4 +1,4 @@
-#include "FieldImage.h"
+#include "view/FieldImage.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>

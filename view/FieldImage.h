@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "FieldCanvas.h"
+#include "view/FieldCanvas.h"
 
 namespace zel::view {
 

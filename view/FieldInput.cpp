@@ -1,6 +1,6 @@
-#include "FieldInput.h"
+#include "view/FieldInput.h"
 
-#include "FieldCanvas.h"
+#include "view/FieldCanvas.h"
 
 #include <QScrollArea>
 #include <QScrollBar>

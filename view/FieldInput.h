@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "TileKind.h"
+#include "core/TileKind.h"
 
 class QScrollBar;
 class QScrollArea;

@@ -1,4 +1,4 @@
-#include "RipAnimation.h"
+#include "view/RipAnimation.h"
 
 #include <array>
 

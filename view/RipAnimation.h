@@ -1,9 +1,9 @@
 #pragma once
 
-#include "FieldCanvas.h"
-#include "Random.h"
-#include "Rip.h"
-#include "TileKind.h"
+#include "view/FieldCanvas.h"
+#include "core/Random.h"
+#include "core/Rip.h"
+#include "core/TileKind.h"
 
 namespace zel::view {
 

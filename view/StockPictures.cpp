@@ -1,7 +1,7 @@
-#include "FieldCanvas.h"
+#include "view/FieldCanvas.h"
 
 #ifdef ZELVARY_VIEW_STOCK_PICTURES
-#include "Pictures.h"
+#include "assets/Pictures.h"
 #endif
 
 namespace zel::view {

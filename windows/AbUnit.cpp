@@ -1,9 +1,9 @@
-#include "AbUnit.h"
+#include "windows/AbUnit.h"
 
 #include <QKeyEvent>
 
-#include "DialogParts.h"
-#include "Forms.h"
+#include "windows/DialogParts.h"
+#include "windows/Forms.h"
 
 namespace zel::win {
 

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "FormBase.h"
+#include "windows/FormBase.h"
 
 namespace zel::win {
 

@@ -1,11 +1,11 @@
-#include "AnnoUnit.h"
+#include "windows/AnnoUnit.h"
 
 #include <QKeyEvent>
 
-#include "Forms.h"
-#include "MainUnit.h"
-#include "Match.h"
-#include "XUnit.h"
+#include "windows/Forms.h"
+#include "windows/MainUnit.h"
+#include "core/Match.h"
+#include "windows/XUnit.h"
 
 namespace zel::win {
 

@@ -11,8 +11,8 @@
 
 #include <algorithm>
 
-#include "FormBase.h"
-#include "Pictures.h"
+#include "windows/FormBase.h"
+#include "assets/Pictures.h"
 
 namespace zel::win {
 

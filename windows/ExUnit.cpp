@@ -1,16 +1,16 @@
-#include "ExUnit.h"
+#include "windows/ExUnit.h"
 
 #include <QKeyEvent>
 
 #include <array>
 
-#include "AnnoUnit.h"
-#include "Forms.h"
-#include "MainUnit.h"
-#include "NamesUnit.h"
-#include "RestartUnit.h"
-#include "WinrUnit.h"
-#include "XUnit.h"
+#include "windows/AnnoUnit.h"
+#include "windows/Forms.h"
+#include "windows/MainUnit.h"
+#include "windows/NamesUnit.h"
+#include "windows/RestartUnit.h"
+#include "windows/WinrUnit.h"
+#include "windows/XUnit.h"
 
 namespace zel::win {
 

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "DialogParts.h"
+#include "windows/DialogParts.h"
 
 namespace zel::win {
 

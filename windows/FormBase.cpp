@@ -1,4 +1,4 @@
-#include "FormBase.h"
+#include "windows/FormBase.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>

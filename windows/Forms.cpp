@@ -1,10 +1,10 @@
-#include "Forms.h"
+#include "windows/Forms.h"
 
 #include <QCoreApplication>
 
 #include <cassert>
 
-#include "Match.h"
+#include "core/Match.h"
 
 namespace zel::win {
 

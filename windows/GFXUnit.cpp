@@ -1,8 +1,8 @@
-#include "GFXUnit.h"
+#include "windows/GFXUnit.h"
 
-#include "Forms.h"
-#include "Pictures.h"
-#include "SoundEvents.h"
+#include "windows/Forms.h"
+#include "assets/Pictures.h"
+#include "sound/SoundEvents.h"
 
 namespace zel::win {
 

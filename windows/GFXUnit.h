@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "FormBase.h"
+#include "windows/FormBase.h"
 
 namespace zel::snd {
 class IAudioPlayer;

@@ -1,4 +1,4 @@
-#include "HelpUnit.h"
+#include "windows/HelpUnit.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -15,7 +15,7 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-#include "Pictures.h"
+#include "assets/Pictures.h"
 
 namespace zel::win {
 

@@ -1,10 +1,10 @@
-#include "LoadUnit.h"
+#include "windows/LoadUnit.h"
 
 #include <QApplication>
 
 #include <algorithm>
 
-#include "Forms.h"
+#include "windows/Forms.h"
 
 namespace zel::win {
 

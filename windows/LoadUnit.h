@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QProgressBar>
 
-#include "FormBase.h"
+#include "windows/FormBase.h"
 
 namespace zel::win {
 

@@ -1,4 +1,4 @@
-#include "MainUnit.h"
+#include "windows/MainUnit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -7,24 +7,24 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
-#include "AbUnit.h"
-#include "AnnoUnit.h"
-#include "ExUnit.h"
-#include "FieldCanvas.h"
-#include "FieldController.h"
-#include "FieldImage.h"
-#include "FieldInput.h"
-#include "Forms.h"
-#include "HelpUnit.h"
-#include "Match.h"
-#include "NamesUnit.h"
-#include "Pictures.h"
-#include "PlatformInfo.h"
-#include "ResUnit.h"
-#include "RestartUnit.h"
-#include "SoundEvents.h"
-#include "WinrUnit.h"
-#include "XUnit.h"
+#include "windows/AbUnit.h"
+#include "windows/AnnoUnit.h"
+#include "windows/ExUnit.h"
+#include "view/FieldCanvas.h"
+#include "view/FieldController.h"
+#include "view/FieldImage.h"
+#include "view/FieldInput.h"
+#include "windows/Forms.h"
+#include "windows/HelpUnit.h"
+#include "core/Match.h"
+#include "windows/NamesUnit.h"
+#include "assets/Pictures.h"
+#include "sound/PlatformInfo.h"
+#include "windows/ResUnit.h"
+#include "windows/RestartUnit.h"
+#include "sound/SoundEvents.h"
+#include "windows/WinrUnit.h"
+#include "windows/XUnit.h"
 
 namespace zel::win {
 

@@ -12,8 +12,8 @@
 #include <functional>
 #include <memory>
 
-#include "FormBase.h"
-#include "MatchObserver.h"
+#include "windows/FormBase.h"
+#include "core/MatchObserver.h"
 
 namespace zel::view {
 class TFieldCanvas;

@@ -1,16 +1,16 @@
-#include "NamesUnit.h"
+#include "windows/NamesUnit.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
 
 #include <algorithm>
 
-#include "AnnoUnit.h"
-#include "ExUnit.h"
-#include "Forms.h"
-#include "MainUnit.h"
-#include "Match.h"
-#include "Pictures.h"
+#include "windows/AnnoUnit.h"
+#include "windows/ExUnit.h"
+#include "windows/Forms.h"
+#include "windows/MainUnit.h"
+#include "core/Match.h"
+#include "assets/Pictures.h"
 
 namespace zel::win {
 

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QValidator>
 
-#include "DialogParts.h"
+#include "windows/DialogParts.h"
 
 namespace zel::win {
 

@@ -1,18 +1,18 @@
 // The resolution check of the main window: tmRes, the two layout switches, the shift of the
 // main window at a handover.
-#include "ResUnit.h"
+#include "windows/ResUnit.h"
 
 #include <QMessageBox>
 
-#include "AbUnit.h"
-#include "AnnoUnit.h"
-#include "ExUnit.h"
-#include "Forms.h"
-#include "GFXUnit.h"
-#include "MainUnit.h"
-#include "NamesUnit.h"
-#include "WinrUnit.h"
-#include "XUnit.h"
+#include "windows/AbUnit.h"
+#include "windows/AnnoUnit.h"
+#include "windows/ExUnit.h"
+#include "windows/Forms.h"
+#include "windows/GFXUnit.h"
+#include "windows/MainUnit.h"
+#include "windows/NamesUnit.h"
+#include "windows/WinrUnit.h"
+#include "windows/XUnit.h"
 
 namespace zel::win {
 

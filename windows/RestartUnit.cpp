@@ -1,9 +1,9 @@
-#include "RestartUnit.h"
+#include "windows/RestartUnit.h"
 
-#include "Forms.h"
-#include "Match.h"
-#include "MainUnit.h"
-#include "XUnit.h"
+#include "windows/Forms.h"
+#include "core/Match.h"
+#include "windows/MainUnit.h"
+#include "windows/XUnit.h"
 
 namespace zel::win {
 

@@ -1,24 +1,24 @@
-#include "Startup.h"
+#include "windows/Startup.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
 #include <stdexcept>
 
-#include "AbUnit.h"
-#include "AnnoUnit.h"
-#include "ExUnit.h"
-#include "Forms.h"
-#include "GFXUnit.h"
-#include "LoadUnit.h"
-#include "MainUnit.h"
-#include "Match.h"
-#include "NamesUnit.h"
-#include "Pictures.h"
-#include "RestartUnit.h"
-#include "SdlAudio.h"
-#include "WinrUnit.h"
-#include "XUnit.h"
+#include "windows/AbUnit.h"
+#include "windows/AnnoUnit.h"
+#include "windows/ExUnit.h"
+#include "windows/Forms.h"
+#include "windows/GFXUnit.h"
+#include "windows/LoadUnit.h"
+#include "windows/MainUnit.h"
+#include "core/Match.h"
+#include "windows/NamesUnit.h"
+#include "assets/Pictures.h"
+#include "windows/RestartUnit.h"
+#include "sound/SdlAudio.h"
+#include "windows/WinrUnit.h"
+#include "windows/XUnit.h"
 
 namespace zel::win {
 

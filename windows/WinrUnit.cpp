@@ -1,14 +1,14 @@
-#include "WinrUnit.h"
+#include "windows/WinrUnit.h"
 
-#include "ExUnit.h"
-#include "FieldCanvas.h"
-#include "Forms.h"
-#include "MainUnit.h"
-#include "Match.h"
-#include "XUnit.h"
+#include "windows/ExUnit.h"
+#include "view/FieldCanvas.h"
+#include "windows/Forms.h"
+#include "windows/MainUnit.h"
+#include "core/Match.h"
+#include "windows/XUnit.h"
 
 #ifdef ZELVARY_SOUND_PRESENT
-#include "SoundEvents.h"
+#include "sound/SoundEvents.h"
 #endif
 
 namespace zel::win {

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "DialogParts.h"
-#include "Settle.h"
+#include "windows/DialogParts.h"
+#include "core/Settle.h"
 
 namespace zel::snd {
 class IAudioPlayer;

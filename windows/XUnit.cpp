@@ -1,11 +1,11 @@
-#include "XUnit.h"
+#include "windows/XUnit.h"
 
 #include <QPainter>
 
-#include "Forms.h"
-#include "GFXUnit.h"
-#include "MainUnit.h"
-#include "Match.h"
+#include "windows/Forms.h"
+#include "windows/GFXUnit.h"
+#include "windows/MainUnit.h"
+#include "core/Match.h"
 
 namespace zel::win {
 

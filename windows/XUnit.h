@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "FormBase.h"
+#include "windows/FormBase.h"
 
 namespace zel::win {
 

@@ -1,6 +1,6 @@
 #include <cstdlib>
 
-#include "Startup.h"
+#include "windows/Startup.h"
 
 int main(int argc, char** argv) {
     // On a Wayland desktop the game runs through XWayland unless the user chose a platform.

@@ -1,5 +1,5 @@
 // Writes a contact sheet of every picture: each at its own size and at 4x zoom.
-#include "Pictures.h"
+#include "assets/Pictures.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "Pictures.h"
+#include "assets/Pictures.h"
 
 #include <QSet>
 #include <QTest>

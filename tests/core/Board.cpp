@@ -1,4 +1,4 @@
-#include "Board.h"
+#include "tests/core/Board.h"
 
 #include <stdexcept>
 #include <vector>

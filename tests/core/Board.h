@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TileKind.h"
+#include "core/TileKind.h"
 
 #include <string>
 #include <string_view>

@@ -1,5 +1,5 @@
-#include "Field.h"
-#include "Board.h"
+#include "core/Field.h"
+#include "tests/core/Board.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "Match.h"
-#include "Board.h"
-#include "Field.h"
-#include "RecordingObserver.h"
+#include "core/Match.h"
+#include "tests/core/Board.h"
+#include "core/Field.h"
+#include "tests/core/RecordingObserver.h"
 
 #include <gtest/gtest.h>
 

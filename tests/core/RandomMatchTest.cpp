@@ -1,5 +1,5 @@
-#include "Board.h"
-#include "Match.h"
+#include "tests/core/Board.h"
+#include "core/Match.h"
 
 #include <gtest/gtest.h>
 

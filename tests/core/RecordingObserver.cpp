@@ -1,4 +1,4 @@
-#include "RecordingObserver.h"
+#include "tests/core/RecordingObserver.h"
 
 namespace zel::test {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MatchObserver.h"
+#include "core/MatchObserver.h"
 
 #include <string>
 #include <vector>

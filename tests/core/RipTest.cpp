@@ -1,7 +1,7 @@
-#include "Rip.h"
-#include "Board.h"
-#include "Match.h"
-#include "RecordingObserver.h"
+#include "core/Rip.h"
+#include "tests/core/Board.h"
+#include "core/Match.h"
+#include "tests/core/RecordingObserver.h"
 
 #include <gtest/gtest.h>
 

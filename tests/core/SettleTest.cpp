@@ -1,5 +1,5 @@
-#include "Settle.h"
-#include "Board.h"
+#include "core/Settle.h"
+#include "tests/core/Board.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Monkey.h"
+#include "tests/monkey/Monkey.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -18,13 +18,13 @@
 
 #include <tuple>
 
-#include "ExUnit.h"
-#include "FieldImage.h"
-#include "Forms.h"
-#include "MainUnit.h"
-#include "Match.h"
-#include "MonkeyChecks.h"
-#include "XUnit.h"
+#include "windows/ExUnit.h"
+#include "view/FieldImage.h"
+#include "windows/Forms.h"
+#include "windows/MainUnit.h"
+#include "core/Match.h"
+#include "tests/monkey/MonkeyChecks.h"
+#include "windows/XUnit.h"
 
 namespace zel::monkey {
 

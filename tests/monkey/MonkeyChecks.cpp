@@ -1,21 +1,21 @@
-#include "MonkeyChecks.h"
+#include "tests/monkey/MonkeyChecks.h"
 
 #include <QApplication>
 #include <QScrollArea>
 #include <QTimer>
 
-#include "AbUnit.h"
-#include "AnnoUnit.h"
-#include "ExUnit.h"
-#include "FieldImage.h"
-#include "FormBase.h"
-#include "Forms.h"
-#include "MainUnit.h"
-#include "Match.h"
-#include "NamesUnit.h"
-#include "RestartUnit.h"
-#include "WinrUnit.h"
-#include "XUnit.h"
+#include "windows/AbUnit.h"
+#include "windows/AnnoUnit.h"
+#include "windows/ExUnit.h"
+#include "view/FieldImage.h"
+#include "windows/FormBase.h"
+#include "windows/Forms.h"
+#include "windows/MainUnit.h"
+#include "core/Match.h"
+#include "windows/NamesUnit.h"
+#include "windows/RestartUnit.h"
+#include "windows/WinrUnit.h"
+#include "windows/XUnit.h"
 
 namespace zel::monkey {
 

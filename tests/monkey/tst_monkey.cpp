@@ -18,13 +18,13 @@
 #include <mutex>
 #include <thread>
 
-#include "FakeAudio.h"
-#include "Forms.h"
-#include "MainUnit.h"
-#include "Match.h"
-#include "Monkey.h"
-#include "MonkeyChecks.h"
-#include "Startup.h"
+#include "sound/FakeAudio.h"
+#include "windows/Forms.h"
+#include "windows/MainUnit.h"
+#include "core/Match.h"
+#include "tests/monkey/Monkey.h"
+#include "tests/monkey/MonkeyChecks.h"
+#include "windows/Startup.h"
 
 using namespace zel::win;
 

@@ -1,5 +1,5 @@
-#include "FakeAudio.h"
-#include "SoundEvents.h"
+#include "sound/FakeAudio.h"
+#include "sound/SoundEvents.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "SoundEvents.h"
-#include "FakeAudio.h"
-#include "Match.h"
-#include "Random.h"
+#include "sound/SoundEvents.h"
+#include "sound/FakeAudio.h"
+#include "core/Match.h"
+#include "core/Random.h"
 
 #include <gtest/gtest.h>
 

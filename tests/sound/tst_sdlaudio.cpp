@@ -1,7 +1,7 @@
 // The SDL2_mixer players, heard through SDL's disk audio driver: the device writes what it
 // plays (44.1 kHz, 16-bit stereo) into a file, some twenty times faster than real time.
-#include "SdlAudio.h"
-#include "SoundEvents.h"
+#include "sound/SdlAudio.h"
+#include "sound/SoundEvents.h"
 
 #include <QDir>
 #include <QFile>

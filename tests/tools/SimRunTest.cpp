@@ -1,5 +1,5 @@
-#include "SimRun.h"
-#include "SimSession.h"
+#include "tools/sim/SimRun.h"
+#include "tools/sim/SimSession.h"
 
 #include <gtest/gtest.h>
 

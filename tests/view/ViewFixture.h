@@ -4,8 +4,8 @@
 #include <QRgb>
 #include <QString>
 
-#include "FieldCanvas.h"
-#include "TileKind.h"
+#include "view/FieldCanvas.h"
+#include "core/TileKind.h"
 
 namespace zel::view::test {
 

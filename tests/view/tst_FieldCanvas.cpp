@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "FieldCanvas.h"
-#include "ViewFixture.h"
+#include "view/FieldCanvas.h"
+#include "tests/view/ViewFixture.h"
 
 using namespace zel;
 using namespace zel::view;

@@ -4,9 +4,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "FieldCanvas.h"
-#include "FieldImage.h"
-#include "FieldInput.h"
+#include "view/FieldCanvas.h"
+#include "view/FieldImage.h"
+#include "view/FieldInput.h"
 
 using namespace zel;
 using namespace zel::view;

@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "FieldCanvas.h"
-#include "Random.h"
-#include "RipAnimation.h"
-#include "ViewFixture.h"
+#include "view/FieldCanvas.h"
+#include "core/Random.h"
+#include "view/RipAnimation.h"
+#include "tests/view/ViewFixture.h"
 
 using namespace zel;
 using namespace zel::view;

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "tst_dialogs_program.h"
+#include "tests/windows/tst_dialogs_program.h"
 
 using namespace zel::win;
 using namespace zel::win::testing;

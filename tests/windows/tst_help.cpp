@@ -12,8 +12,8 @@
 #include <QTextDocument>
 #include <QTextFragment>
 
-#include "HelpUnit.h"
-#include "Pictures.h"
+#include "windows/HelpUnit.h"
+#include "assets/Pictures.h"
 
 using namespace zel::win;
 

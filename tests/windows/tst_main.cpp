@@ -4,16 +4,16 @@
 #include <QMenu>
 #include <QScrollBar>
 
-#include "FakeAudio.h"
-#include "FieldCanvas.h"
-#include "FieldController.h"
-#include "FieldImage.h"
-#include "Forms.h"
-#include "GFXUnit.h"
-#include "MainUnit.h"
-#include "Match.h"
-#include "Pictures.h"
-#include "XUnit.h"
+#include "sound/FakeAudio.h"
+#include "view/FieldCanvas.h"
+#include "view/FieldController.h"
+#include "view/FieldImage.h"
+#include "windows/Forms.h"
+#include "windows/GFXUnit.h"
+#include "windows/MainUnit.h"
+#include "core/Match.h"
+#include "assets/Pictures.h"
+#include "windows/XUnit.h"
 
 using namespace zel;
 using namespace zel::win;

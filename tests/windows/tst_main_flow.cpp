@@ -2,17 +2,17 @@
 // and the answers to the turn cycle.
 #include <QtTest>
 
-#include "AnnoUnit.h"
-#include "ExUnit.h"
-#include "FakeAudio.h"
-#include "Forms.h"
-#include "MainUnit.h"
-#include "Match.h"
-#include "NamesUnit.h"
-#include "RestartUnit.h"
-#include "Startup.h"
-#include "WinrUnit.h"
-#include "XUnit.h"
+#include "windows/AnnoUnit.h"
+#include "windows/ExUnit.h"
+#include "sound/FakeAudio.h"
+#include "windows/Forms.h"
+#include "windows/MainUnit.h"
+#include "core/Match.h"
+#include "windows/NamesUnit.h"
+#include "windows/RestartUnit.h"
+#include "windows/Startup.h"
+#include "windows/WinrUnit.h"
+#include "windows/XUnit.h"
 
 using namespace zel;
 using namespace zel::win;

@@ -2,7 +2,7 @@
 // check's message and the small layout, a desktop that grows, shrinks below 640 or changes
 // while the About window is open or the game is minimised, the names-window wait and the shift
 // at each handover.
-#include "tst_res_fixture.h"
+#include "tests/windows/tst_res_fixture.h"
 
 using namespace zel::win;
 using namespace zel::win::testing;

@@ -2,8 +2,8 @@
 // when the rip itself ends in the handover window, so two dialogs are never in charge at once.
 #include <QTest>
 
-#include "FieldImage.h"
-#include "tst_dialogs_program.h"
+#include "view/FieldImage.h"
+#include "tests/windows/tst_dialogs_program.h"
 
 using namespace zel;
 using namespace zel::win;

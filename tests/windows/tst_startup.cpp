@@ -3,21 +3,21 @@
 
 #include <QMessageBox>
 
-#include "AbUnit.h"
-#include "AnnoUnit.h"
-#include "ExUnit.h"
-#include "FakeAudio.h"
-#include "Forms.h"
-#include "GFXUnit.h"
-#include "LoadUnit.h"
-#include "MainUnit.h"
-#include "Match.h"
-#include "NamesUnit.h"
-#include "RestartUnit.h"
-#include "SoundEvents.h"
-#include "Startup.h"
-#include "WinrUnit.h"
-#include "XUnit.h"
+#include "windows/AbUnit.h"
+#include "windows/AnnoUnit.h"
+#include "windows/ExUnit.h"
+#include "sound/FakeAudio.h"
+#include "windows/Forms.h"
+#include "windows/GFXUnit.h"
+#include "windows/LoadUnit.h"
+#include "windows/MainUnit.h"
+#include "core/Match.h"
+#include "windows/NamesUnit.h"
+#include "windows/RestartUnit.h"
+#include "sound/SoundEvents.h"
+#include "windows/Startup.h"
+#include "windows/WinrUnit.h"
+#include "windows/XUnit.h"
 
 using namespace zel;
 using namespace zel::win;

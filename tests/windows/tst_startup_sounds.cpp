@@ -6,10 +6,10 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 
-#include "Forms.h"
-#include "Random.h"
-#include "SdlAudio.h"
-#include "Startup.h"
+#include "windows/Forms.h"
+#include "core/Random.h"
+#include "sound/SdlAudio.h"
+#include "windows/Startup.h"
 
 using namespace zel;
 using namespace zel::win;

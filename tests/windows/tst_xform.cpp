@@ -1,12 +1,12 @@
 // The side panel: its sizing, docking, the draw and the turn reset.
 #include <QtTest>
 
-#include "FakeAudio.h"
-#include "Forms.h"
-#include "GFXUnit.h"
-#include "MainUnit.h"
-#include "Match.h"
-#include "XUnit.h"
+#include "sound/FakeAudio.h"
+#include "windows/Forms.h"
+#include "windows/GFXUnit.h"
+#include "windows/MainUnit.h"
+#include "core/Match.h"
+#include "windows/XUnit.h"
 
 using namespace zel;
 using namespace zel::win;

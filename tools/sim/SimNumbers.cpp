@@ -1,4 +1,4 @@
-#include "SimNumbers.h"
+#include "tools/sim/SimNumbers.h"
 
 #include <charconv>
 

@@ -1,6 +1,6 @@
-#include "SimRun.h"
+#include "tools/sim/SimRun.h"
 
-#include "SimSession.h"
+#include "tools/sim/SimSession.h"
 
 namespace zel::sim {
 

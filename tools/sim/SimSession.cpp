@@ -1,6 +1,6 @@
-#include "SimSession.h"
+#include "tools/sim/SimSession.h"
 
-#include "SimNumbers.h"
+#include "tools/sim/SimNumbers.h"
 
 #include <limits>
 #include <utility>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Match.h"
-#include "Random.h"
+#include "core/Match.h"
+#include "core/Random.h"
 
 #include <cstdint>
 #include <string>

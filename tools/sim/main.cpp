@@ -1,5 +1,5 @@
 // zelvary-sim: reads replay commands from stdin, prints the core's answers to stdout.
-#include "SimRun.h"
+#include "tools/sim/SimRun.h"
 
 #include <iostream>
 

@@ -1,7 +1,7 @@
 // Composes the game's five sound files into the folder given (default: sndTrack).
-#include "Melody.h"
-#include "Synth.h"
-#include "Wave.h"
+#include "tools/sounds/Melody.h"
+#include "tools/sounds/Synth.h"
+#include "tools/sounds/Wave.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "Melody.h"
+#include "tools/sounds/Melody.h"
 
-#include "Midi.h"
+#include "tools/sounds/Midi.h"
 
 #include <array>
 #include <vector>

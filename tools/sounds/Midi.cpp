@@ -1,4 +1,4 @@
-#include "Midi.h"
+#include "tools/sounds/Midi.h"
 
 #include <algorithm>
 #include <fstream>

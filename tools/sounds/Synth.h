@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Wave.h"
+#include "tools/sounds/Wave.h"
 
 namespace zel::sounds {
 

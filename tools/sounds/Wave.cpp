@@ -1,4 +1,4 @@
-#include "Wave.h"
+#include "tools/sounds/Wave.h"
 
 #include <algorithm>
 #include <cmath>
