@@ -4,8 +4,8 @@
 #include <QGuiApplication>
 #include <QPainter>
 
-#include "view/FieldCanvas.h"
 #include "core/Random.h"
+#include "view/FieldCanvas.h"
 #include "view/RipAnimation.h"
 
 using namespace zel;
@@ -14,7 +14,9 @@ using namespace zel::view;
 namespace {
 
 // The game's own tile pictures, as the program draws them.
-TTilePictures BenchPictures() { return StockTilePictures(); }
+TTilePictures BenchPictures() {
+    return StockTilePictures();
+}
 
 TTileGrid BenchGrid() {
     TTileGrid grid;

@@ -36,7 +36,7 @@ inline constexpr const char* DefaultPlayerName2 = "ИГРОК 2";
 
 // One match at a time: its state, its rules and its turn cycle. Reports to one observer.
 class TMatch {
-public:
+  public:
     explicit TMatch(IRandomSource& random, IMatchObserver* observer = nullptr)
         : Rng(random), Observer(observer) {}
 
@@ -57,10 +57,10 @@ public:
 
     // The turn cycle as the windows drive it.
     void EnterNamesEntry() { S.Phase = tpNamesEntry; }
-    void AcknowledgeHandover();   // handover window closed: tpAwaitDraw
-    void BeginDraw();             // "ПУСК": tpDrawing
-    void DrawTick();              // RipsLeft := DrawRipCount
-    void EndDraw();               // "СТОП": tpRipping
+    void AcknowledgeHandover();               // handover window closed: tpAwaitDraw
+    void BeginDraw();                         // "ПУСК": tpDrawing
+    void DrawTick();                          // RipsLeft := DrawRipCount
+    void EndDraw();                           // "СТОП": tpRipping
     bool CanStartRip(int col, int row) const; // field open and the cell a plain tile
     bool BeginRip(int col, int row);          // tpRipRunning when CanStartRip
     void AbandonRip();                        // a rip that tore nothing: back to tpRipping
@@ -78,7 +78,7 @@ public:
     // The handover to the other player.
     void PassTurn();
 
-private:
+  private:
     void EnergyChanged() {
         if (Observer) Observer->OnEnergyChanged(S.Energy1, S.Energy2);
     }

@@ -7,7 +7,7 @@ namespace zel {
 // How the core reports to the windows. Calls arrive in the order the core's steps raise them;
 // the observer reads whatever else it needs from the match state.
 class IMatchObserver {
-public:
+  public:
     virtual ~IMatchObserver() = default;
     virtual void OnEnergyChanged(int energy1, int energy2) = 0;
     virtual void OnInsectKilled(bool ownKill) = 0;

@@ -9,7 +9,7 @@ namespace zel {
 
 // The ordered cells a rip takes along with the clicked one: one for an arrow, four for tkAll.
 class TTargetList {
-public:
+  public:
     void Add(TCell cell) { Cells[Count++] = cell; }
     std::size_t size() const { return Count; }
     bool empty() const { return Count == 0; }
@@ -17,7 +17,7 @@ public:
     const TCell* end() const { return Cells.data() + Count; }
     const TCell& operator[](std::size_t i) const { return Cells[i]; }
 
-private:
+  private:
     std::array<TCell, 4> Cells{};
     std::size_t Count = 0;
 };

@@ -7,7 +7,8 @@ void DropTiles(TTileGrid& grid) {
         TTileKind* cells = &grid[CellIndex(col, 0)];
         for (int j = 1; j < FieldRows; ++j) {
             if (cells[j] != tkEmpty) continue;
-            for (int r = j; r >= 1; --r) cells[r] = cells[r - 1];
+            for (int r = j; r >= 1; --r)
+                cells[r] = cells[r - 1];
             cells[0] = tkEmpty;
         }
     }
@@ -25,7 +26,8 @@ void ShiftColumnsLeftFrom(TTileGrid& grid, int col) {
     for (int c = col; c < FieldCols - 1; ++c)
         for (int row = 0; row < FieldRows; ++row)
             grid[CellIndex(c, row)] = grid[CellIndex(c + 1, row)];
-    for (int row = 0; row < FieldRows; ++row) grid[CellIndex(FieldCols - 1, row)] = tkEmpty;
+    for (int row = 0; row < FieldRows; ++row)
+        grid[CellIndex(FieldCols - 1, row)] = tkEmpty;
 }
 
 } // namespace

@@ -13,12 +13,18 @@ enum TSide : std::uint8_t {
 
 inline constexpr int SideCount = 2;
 
-constexpr TSide Opponent(TSide side) { return side == sdRoaches ? sdFlies : sdRoaches; }
+constexpr TSide Opponent(TSide side) {
+    return side == sdRoaches ? sdFlies : sdRoaches;
+}
 
 // The insect a side plays; tearing it costs that side.
-constexpr TTileKind InsectOf(TSide side) { return side == sdRoaches ? tkRoach : tkFly; }
+constexpr TTileKind InsectOf(TSide side) {
+    return side == sdRoaches ? tkRoach : tkFly;
+}
 
 // The side an insect belongs to; only for tkRoach and tkFly.
-constexpr TSide OwnerOf(TTileKind insect) { return insect == tkRoach ? sdRoaches : sdFlies; }
+constexpr TSide OwnerOf(TTileKind insect) {
+    return insect == tkRoach ? sdRoaches : sdFlies;
+}
 
 } // namespace zel

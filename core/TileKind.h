@@ -36,9 +36,15 @@ struct TCell {
     friend bool operator==(const TCell&, const TCell&) = default;
 };
 
-constexpr int CellIndex(int col, int row) { return row + FieldRows * col; }
+constexpr int CellIndex(int col, int row) {
+    return row + FieldRows * col;
+}
 
-constexpr bool IsPlain(TTileKind k) { return k <= tkAll; }
-constexpr bool IsInsect(TTileKind k) { return k == tkFly || k == tkRoach; }
+constexpr bool IsPlain(TTileKind k) {
+    return k <= tkAll;
+}
+constexpr bool IsInsect(TTileKind k) {
+    return k == tkFly || k == tkRoach;
+}
 
 } // namespace zel

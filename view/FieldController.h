@@ -23,9 +23,9 @@
 
 #include <functional>
 
+#include "core/Match.h"
 #include "view/FieldCanvas.h"
 #include "view/FieldImage.h"
-#include "core/Match.h"
 #include "view/RipAnimation.h"
 
 class QTimer;

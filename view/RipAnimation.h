@@ -1,9 +1,9 @@
 #pragma once
 
-#include "view/FieldCanvas.h"
 #include "core/Random.h"
 #include "core/Rip.h"
 #include "core/TileKind.h"
+#include "view/FieldCanvas.h"
 
 namespace zel::view {
 

@@ -2,9 +2,9 @@
 
 #include <QKeyEvent>
 
+#include "core/Match.h"
 #include "windows/Forms.h"
 #include "windows/MainUnit.h"
-#include "core/Match.h"
 #include "windows/XUnit.h"
 
 namespace zel::win {

@@ -11,8 +11,8 @@
 
 #include <algorithm>
 
-#include "windows/FormBase.h"
 #include "assets/Pictures.h"
+#include "windows/FormBase.h"
 
 namespace zel::win {
 

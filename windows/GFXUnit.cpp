@@ -1,8 +1,8 @@
 #include "windows/GFXUnit.h"
 
-#include "windows/Forms.h"
 #include "assets/Pictures.h"
 #include "sound/SoundEvents.h"
+#include "windows/Forms.h"
 
 namespace zel::win {
 

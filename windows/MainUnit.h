@@ -12,8 +12,8 @@
 #include <functional>
 #include <memory>
 
-#include "windows/FormBase.h"
 #include "core/MatchObserver.h"
+#include "windows/FormBase.h"
 
 namespace zel::view {
 class TFieldCanvas;

@@ -5,12 +5,12 @@
 
 #include <algorithm>
 
+#include "assets/Pictures.h"
+#include "core/Match.h"
 #include "windows/AnnoUnit.h"
 #include "windows/ExUnit.h"
 #include "windows/Forms.h"
 #include "windows/MainUnit.h"
-#include "core/Match.h"
-#include "assets/Pictures.h"
 
 namespace zel::win {
 

@@ -1,7 +1,7 @@
 #include "windows/RestartUnit.h"
 
-#include "windows/Forms.h"
 #include "core/Match.h"
+#include "windows/Forms.h"
 #include "windows/MainUnit.h"
 #include "windows/XUnit.h"
 

@@ -5,6 +5,9 @@
 
 #include <stdexcept>
 
+#include "assets/Pictures.h"
+#include "core/Match.h"
+#include "sound/SdlAudio.h"
 #include "windows/AbUnit.h"
 #include "windows/AnnoUnit.h"
 #include "windows/ExUnit.h"
@@ -12,11 +15,8 @@
 #include "windows/GFXUnit.h"
 #include "windows/LoadUnit.h"
 #include "windows/MainUnit.h"
-#include "core/Match.h"
 #include "windows/NamesUnit.h"
-#include "assets/Pictures.h"
 #include "windows/RestartUnit.h"
-#include "sound/SdlAudio.h"
 #include "windows/WinrUnit.h"
 #include "windows/XUnit.h"
 

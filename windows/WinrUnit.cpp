@@ -1,10 +1,10 @@
 #include "windows/WinrUnit.h"
 
-#include "windows/ExUnit.h"
+#include "core/Match.h"
 #include "view/FieldCanvas.h"
+#include "windows/ExUnit.h"
 #include "windows/Forms.h"
 #include "windows/MainUnit.h"
-#include "core/Match.h"
 #include "windows/XUnit.h"
 
 #ifdef ZELVARY_SOUND_PRESENT

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "windows/DialogParts.h"
 #include "core/Settle.h"
+#include "windows/DialogParts.h"
 
 namespace zel::snd {
 class IAudioPlayer;

@@ -2,10 +2,10 @@
 
 #include <QPainter>
 
+#include "core/Match.h"
 #include "windows/Forms.h"
 #include "windows/GFXUnit.h"
 #include "windows/MainUnit.h"
-#include "core/Match.h"
 
 namespace zel::win {
 

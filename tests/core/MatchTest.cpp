@@ -1,6 +1,6 @@
 #include "core/Match.h"
-#include "tests/core/Board.h"
 #include "core/Field.h"
+#include "tests/core/Board.h"
 #include "tests/core/RecordingObserver.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "tests/core/Board.h"
 #include "core/Match.h"
+#include "tests/core/Board.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "core/Rip.h"
-#include "tests/core/Board.h"
 #include "core/Match.h"
+#include "tests/core/Board.h"
 #include "tests/core/RecordingObserver.h"
 
 #include <gtest/gtest.h>

@@ -18,12 +18,12 @@
 
 #include <tuple>
 
-#include "windows/ExUnit.h"
-#include "view/FieldImage.h"
-#include "windows/Forms.h"
-#include "windows/MainUnit.h"
 #include "core/Match.h"
 #include "tests/monkey/MonkeyChecks.h"
+#include "view/FieldImage.h"
+#include "windows/ExUnit.h"
+#include "windows/Forms.h"
+#include "windows/MainUnit.h"
 #include "windows/XUnit.h"
 
 namespace zel::monkey {

@@ -4,14 +4,14 @@
 #include <QScrollArea>
 #include <QTimer>
 
+#include "core/Match.h"
+#include "view/FieldImage.h"
 #include "windows/AbUnit.h"
 #include "windows/AnnoUnit.h"
 #include "windows/ExUnit.h"
-#include "view/FieldImage.h"
 #include "windows/FormBase.h"
 #include "windows/Forms.h"
 #include "windows/MainUnit.h"
-#include "core/Match.h"
 #include "windows/NamesUnit.h"
 #include "windows/RestartUnit.h"
 #include "windows/WinrUnit.h"

@@ -18,12 +18,12 @@
 #include <mutex>
 #include <thread>
 
-#include "sound/FakeAudio.h"
-#include "windows/Forms.h"
-#include "windows/MainUnit.h"
 #include "core/Match.h"
+#include "sound/FakeAudio.h"
 #include "tests/monkey/Monkey.h"
 #include "tests/monkey/MonkeyChecks.h"
+#include "windows/Forms.h"
+#include "windows/MainUnit.h"
 #include "windows/Startup.h"
 
 using namespace zel::win;

@@ -1,7 +1,7 @@
 #include "sound/SoundEvents.h"
-#include "sound/FakeAudio.h"
 #include "core/Match.h"
 #include "core/Random.h"
+#include "sound/FakeAudio.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +63,9 @@ struct TEventCase {
 };
 
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const TEventCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const TEventCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class SoundEventTable : public SoundEventsTest, public ::testing::WithParamInterface<TEventCase> {};
 
@@ -341,7 +343,9 @@ struct TRipCase {
     const char* StillPlaying; // the kill player found playing by the second kill
 };
 
-void PrintTo(const TRipCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const TRipCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class RipKillSounds : public SoundEventsTest, public ::testing::WithParamInterface<TRipCase> {};
 

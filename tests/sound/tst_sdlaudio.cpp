@@ -24,8 +24,8 @@ constexpr qint64 BytesPerSecond = 44100 * 2 * 2;
 constexpr qint64 DeviceBuffer = 1024 * 2 * 2;
 
 // A 16-bit mono tone at 22050 Hz whose loudness rises from silence to 0.9 over its length.
-// A tone that swells over its first three seconds (a short one over all of it) and then holds loud, long enough that a
-// busy machine's late reads never reach its end.
+// A tone that swells over its first three seconds (a short one over all of it) and then holds loud,
+// long enough that a busy machine's late reads never reach its end.
 void WriteRamp(const QString& path, double seconds) {
     const int rate = 22050, n = int(seconds * rate);
     const double swell = std::min(3.0, seconds);

@@ -4,8 +4,8 @@
 #include <QRgb>
 #include <QString>
 
-#include "view/FieldCanvas.h"
 #include "core/TileKind.h"
+#include "view/FieldCanvas.h"
 
 namespace zel::view::test {
 

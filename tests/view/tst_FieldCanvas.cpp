@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "view/FieldCanvas.h"
 #include "tests/view/ViewFixture.h"
+#include "view/FieldCanvas.h"
 
 using namespace zel;
 using namespace zel::view;

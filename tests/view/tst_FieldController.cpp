@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "view/FieldController.h"
-#include "view/FieldInput.h"
 #include "core/Match.h"
 #include "tests/view/ViewFixture.h"
+#include "view/FieldController.h"
+#include "view/FieldInput.h"
 
 using namespace zel;
 using namespace zel::view;

@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "view/FieldCanvas.h"
 #include "core/Random.h"
-#include "view/RipAnimation.h"
 #include "tests/view/ViewFixture.h"
+#include "view/FieldCanvas.h"
+#include "view/RipAnimation.h"
 
 using namespace zel;
 using namespace zel::view;

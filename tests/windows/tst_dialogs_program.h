@@ -8,13 +8,13 @@
 
 #include <memory>
 
+#include "core/Match.h"
+#include "sound/FakeAudio.h"
 #include "windows/AbUnit.h"
 #include "windows/AnnoUnit.h"
 #include "windows/ExUnit.h"
-#include "sound/FakeAudio.h"
 #include "windows/Forms.h"
 #include "windows/MainUnit.h"
-#include "core/Match.h"
 #include "windows/NamesUnit.h"
 #include "windows/RestartUnit.h"
 #include "windows/Startup.h"

@@ -12,8 +12,8 @@
 #include <QTextDocument>
 #include <QTextFragment>
 
-#include "windows/HelpUnit.h"
 #include "assets/Pictures.h"
+#include "windows/HelpUnit.h"
 
 using namespace zel::win;
 

@@ -4,6 +4,8 @@
 #include <QMenu>
 #include <QScrollBar>
 
+#include "assets/Pictures.h"
+#include "core/Match.h"
 #include "sound/FakeAudio.h"
 #include "view/FieldCanvas.h"
 #include "view/FieldController.h"
@@ -11,8 +13,6 @@
 #include "windows/Forms.h"
 #include "windows/GFXUnit.h"
 #include "windows/MainUnit.h"
-#include "core/Match.h"
-#include "assets/Pictures.h"
 #include "windows/XUnit.h"
 
 using namespace zel;

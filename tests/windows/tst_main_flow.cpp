@@ -2,12 +2,12 @@
 // and the answers to the turn cycle.
 #include <QtTest>
 
+#include "core/Match.h"
+#include "sound/FakeAudio.h"
 #include "windows/AnnoUnit.h"
 #include "windows/ExUnit.h"
-#include "sound/FakeAudio.h"
 #include "windows/Forms.h"
 #include "windows/MainUnit.h"
-#include "core/Match.h"
 #include "windows/NamesUnit.h"
 #include "windows/RestartUnit.h"
 #include "windows/Startup.h"

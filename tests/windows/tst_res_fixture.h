@@ -15,9 +15,9 @@
 
 #include <memory>
 
+#include "tests/windows/tst_dialogs_program.h"
 #include "windows/GFXUnit.h"
 #include "windows/ResUnit.h"
-#include "tests/windows/tst_dialogs_program.h"
 
 namespace zel::win::testing {
 

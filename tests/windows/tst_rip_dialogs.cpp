@@ -2,8 +2,8 @@
 // when the rip itself ends in the handover window, so two dialogs are never in charge at once.
 #include <QTest>
 
-#include "view/FieldImage.h"
 #include "tests/windows/tst_dialogs_program.h"
+#include "view/FieldImage.h"
 
 using namespace zel;
 using namespace zel::win;
@@ -71,7 +71,8 @@ class TstRipDialogs : public QObject {
         QVERIFY(fmAnno->isVisible());
         QTest::qWait(50);
         QVERIFY(!dialog->isVisible());
-        QCOMPARE(Snapshot(), QStringLiteral("main- side- names+ anno+ restart+ winner+ scroll+ | anno"));
+        QCOMPARE(Snapshot(),
+                 QStringLiteral("main- side- names+ anno+ restart+ winner+ scroll+ | anno"));
     }
 };
 

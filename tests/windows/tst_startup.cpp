@@ -3,18 +3,18 @@
 
 #include <QMessageBox>
 
+#include "core/Match.h"
+#include "sound/FakeAudio.h"
+#include "sound/SoundEvents.h"
 #include "windows/AbUnit.h"
 #include "windows/AnnoUnit.h"
 #include "windows/ExUnit.h"
-#include "sound/FakeAudio.h"
 #include "windows/Forms.h"
 #include "windows/GFXUnit.h"
 #include "windows/LoadUnit.h"
 #include "windows/MainUnit.h"
-#include "core/Match.h"
 #include "windows/NamesUnit.h"
 #include "windows/RestartUnit.h"
-#include "sound/SoundEvents.h"
 #include "windows/Startup.h"
 #include "windows/WinrUnit.h"
 #include "windows/XUnit.h"

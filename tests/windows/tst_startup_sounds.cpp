@@ -6,9 +6,9 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 
-#include "windows/Forms.h"
 #include "core/Random.h"
 #include "sound/SdlAudio.h"
+#include "windows/Forms.h"
 #include "windows/Startup.h"
 
 using namespace zel;
@@ -16,8 +16,7 @@ using namespace zel::win;
 
 namespace {
 
-const QStringList SoundFiles = {"bells1.wav", "gunshot.wav", "oops.wav", "commbrk.wav",
-                                "wind.mid"};
+const QStringList SoundFiles = {"bells1.wav", "gunshot.wav", "oops.wav", "commbrk.wav", "wind.mid"};
 
 // Runs the whole program from `folder` and returns its exit code; `shown` gets the error box's
 // text (the box is answered as soon as it is up).

@@ -8,10 +8,10 @@
 
 #include <vector>
 
-#include "view/FieldCanvas.h"
-#include "view/FieldImage.h"
 #include "core/Rip.h"
 #include "tests/windows/tst_dialogs_program.h"
+#include "view/FieldCanvas.h"
+#include "view/FieldImage.h"
 
 using namespace zel::win;
 using namespace zel::win::testing;

@@ -1,11 +1,11 @@
 // The side panel: its sizing, docking, the draw and the turn reset.
 #include <QtTest>
 
+#include "core/Match.h"
 #include "sound/FakeAudio.h"
 #include "windows/Forms.h"
 #include "windows/GFXUnit.h"
 #include "windows/MainUnit.h"
-#include "core/Match.h"
 #include "windows/XUnit.h"
 
 using namespace zel;
