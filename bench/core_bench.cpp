@@ -82,7 +82,7 @@ void BM_CompleteRip(benchmark::State& state) {
     for (auto _ : state) {
         const TPosition& p = positions[i++ % Positions];
         s.Grid = p.Grid;
-        s.Energy1 = s.Energy2 = StartEnergy;
+        s.Energy[sdRoaches] = s.Energy[sdFlies] = StartEnergy;
         s.RipsLeft = MaxRipsPerTurn;
         match.CompleteRip(p.Col, p.Row);
         benchmark::DoNotOptimize(s.Grid.data());

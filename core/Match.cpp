@@ -5,21 +5,18 @@
 namespace zel {
 
 void TMatch::SetPlayerNames(const std::string& text1, const std::string& text2) {
-    S.PlayerName1 = DefaultPlayerName1;
-    S.PlayerName2 = DefaultPlayerName2;
-    if (!text1.empty()) S.PlayerName1 = text1;
-    if (!text2.empty()) S.PlayerName2 = text2;
+    S.PlayerName[sdRoaches] = text1.empty() ? DefaultPlayerName1 : text1;
+    S.PlayerName[sdFlies] = text2.empty() ? DefaultPlayerName2 : text2;
 }
 
 void TMatch::StartMatch() {
     DealField(S.Grid, Rng);
     if (Observer) Observer->OnFieldChanged();
-    S.Energy1 = StartEnergy;
-    S.Energy2 = StartEnergy;
+    S.Energy.fill(StartEnergy);
     EnergyChanged();
     S.RipsLeft = 1;
     RipsLeftChanged();
-    S.CurrentSide = 0;
+    S.CurrentSide = sdRoaches;
     S.Phase = tpHandover;
     if (Observer) Observer->OnMatchStarted();
 }
@@ -59,16 +56,14 @@ void TMatch::AbandonRip() {
 
 void TMatch::ChargeCell(TTileKind kind) {
     if (IsPlain(kind)) {
-        (S.CurrentSide == 0 ? S.Energy1 : S.Energy2) -= TileCost;
+        S.Energy[S.CurrentSide] -= TileCost;
         EnergyChanged();
-    } else if (kind == tkFly) {
-        S.Energy2 -= InsectCost;
+    } else if (kind == tkFly || kind == tkRoach) {
+        // An insect costs its owner, whoever tore it.
+        const TSide owner = OwnerOf(kind);
+        S.Energy[owner] -= InsectCost;
         EnergyChanged();
-        if (Observer) Observer->OnInsectKilled(S.CurrentSide == 1);
-    } else if (kind == tkRoach) {
-        S.Energy1 -= InsectCost;
-        EnergyChanged();
-        if (Observer) Observer->OnInsectKilled(S.CurrentSide == 0);
+        if (Observer) Observer->OnInsectKilled(owner == S.CurrentSide);
     }
 }
 
@@ -88,13 +83,13 @@ void TMatch::CompleteRip(int col, int row) {
         cell = tkEmpty;
     }
     SettleField();
-    CheckFieldExhausted(S.Grid, S.Energy1, S.Energy2);
+    CheckFieldExhausted(S.Grid, S.Energy[sdRoaches], S.Energy[sdFlies]);
     if (S.RipsLeft > 0) --S.RipsLeft;
     RipsLeftChanged();
     EnergyChanged();
-    if (IsMatchOver(S.Energy1, S.Energy2)) {
+    if (IsMatchOver(S.Energy[sdRoaches], S.Energy[sdFlies])) {
         S.Phase = tpMatchOver;
-        const TMatchOutcome outcome = DecideOutcome(S.Energy1, S.Energy2);
+        const TMatchOutcome outcome = DecideOutcome(S.Energy[sdRoaches], S.Energy[sdFlies]);
         if (Observer) Observer->OnMatchOver(outcome);
         return;
     }
@@ -108,7 +103,7 @@ void TMatch::CompleteRip(int col, int row) {
 void TMatch::PassTurn() {
     S.RipsLeft = 1;
     RipsLeftChanged();
-    S.CurrentSide = 1 - S.CurrentSide;
+    S.CurrentSide = Opponent(S.CurrentSide);
     S.Phase = tpHandover;
     if (Observer) Observer->OnTurnPassed(S.CurrentSide);
 }

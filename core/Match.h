@@ -4,8 +4,10 @@
 #include "core/Random.h"
 #include "core/Rip.h"
 #include "core/Settle.h"
+#include "core/Side.h"
 #include "core/TileKind.h"
 
+#include <array>
 #include <string>
 
 namespace zel {
@@ -21,11 +23,9 @@ enum TTurnPhase : std::uint8_t {
 };
 
 struct TMatchState {
-    std::string PlayerName1; // UTF-8
-    std::string PlayerName2;
-    int CurrentSide = 0; // 0: player 1, the roaches; 1: player 2, the flies
-    int Energy1 = StartEnergy;
-    int Energy2 = StartEnergy;
+    std::array<std::string, SideCount> PlayerName; // UTF-8
+    TSide CurrentSide = sdRoaches;
+    std::array<int, SideCount> Energy{StartEnergy, StartEnergy};
     int RipsLeft = 1;
     TTileGrid Grid{};
     TTurnPhase Phase = tpNamesEntry;
@@ -80,7 +80,7 @@ class TMatch {
 
   private:
     void EnergyChanged() {
-        if (Observer) Observer->OnEnergyChanged(S.Energy1, S.Energy2);
+        if (Observer) Observer->OnEnergyChanged(S.Energy[sdRoaches], S.Energy[sdFlies]);
     }
     void RipsLeftChanged() {
         if (Observer) Observer->OnRipsLeftChanged(S.RipsLeft);

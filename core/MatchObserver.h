@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Settle.h"
+#include "core/Side.h"
 
 namespace zel {
 
@@ -14,7 +15,7 @@ class IMatchObserver {
     virtual void OnFieldChanged() = 0;
     virtual void OnRipsLeftChanged(int ripsLeft) = 0;
     virtual void OnMatchStarted() = 0;
-    virtual void OnTurnPassed(int newSide) = 0;
+    virtual void OnTurnPassed(TSide newSide) = 0;
     virtual void OnMatchOver(TMatchOutcome outcome) = 0;
 };
 

@@ -75,8 +75,8 @@ void CheckRip(const TMatchState& before, const TMatchState& after, int col, int 
     ZEL_FUZZ_CHECK(got == ExpectedTargets(before.Grid[index], col, row), "targets by kind");
 
     TTileGrid grid = before.Grid;
-    int e1 = before.Energy1;
-    int e2 = before.Energy2;
+    int e1 = before.Energy[sdRoaches];
+    int e2 = before.Energy[sdFlies];
     int& own = before.CurrentSide == 0 ? e1 : e2;
     std::vector<TEvent> expected;
     grid[index] = tkEmpty;
@@ -128,7 +128,8 @@ void CheckRip(const TMatchState& before, const TMatchState& after, int col, int 
     for (int c = 0; c < FieldCols; ++c)
         ZEL_FUZZ_CHECK(HolesOnTop(ColumnOf(after.Grid, c)), "holes on top after a rip");
     if (NoGaps(before.Grid)) ZEL_FUZZ_CHECK(NoGaps(after.Grid), "no empty column left of tiles");
-    ZEL_FUZZ_CHECK(after.Energy1 == e1 && after.Energy2 == e2, "energies after the rip");
+    ZEL_FUZZ_CHECK(after.Energy[sdRoaches] == e1 && after.Energy[sdFlies] == e2,
+                   "energies after the rip");
     ZEL_FUZZ_CHECK(after.RipsLeft == rips, "rips left after the rip");
     ZEL_FUZZ_CHECK(after.CurrentSide == side, "side after the rip");
     ZEL_FUZZ_CHECK(after.Phase == phase, "phase after the rip");

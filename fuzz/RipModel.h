@@ -22,7 +22,7 @@ class TRecorder : public IMatchObserver {
     void OnFieldChanged() override { Events.push_back({TEvent::Field}); }
     void OnRipsLeftChanged(int n) override { Events.push_back({TEvent::Rips, n}); }
     void OnMatchStarted() override { Events.push_back({TEvent::Started}); }
-    void OnTurnPassed(int side) override { Events.push_back({TEvent::Turn, side}); }
+    void OnTurnPassed(TSide side) override { Events.push_back({TEvent::Turn, side}); }
     void OnMatchOver(TMatchOutcome o) override { Events.push_back({TEvent::Over, int(o)}); }
 };
 

@@ -36,10 +36,10 @@ int FuzzRipSettle(const std::uint8_t* data, std::size_t size) {
     TRecorder recorder;
     TMatch match(random, &recorder);
     TMatchState& s = match.MutableState();
-    s.CurrentSide = data[0] & 1;
+    s.CurrentSide = TSide(data[0] & 1);
     s.RipsLeft = 1 + (data[0] >> 1) % MaxRipsPerTurn;
-    s.Energy1 = Int16(data + 1);
-    s.Energy2 = Int16(data + 3);
+    s.Energy[sdRoaches] = Int16(data + 1);
+    s.Energy[sdFlies] = Int16(data + 3);
     s.Grid = grid;
     s.Phase = tpRipping;
 

@@ -75,14 +75,15 @@ std::string StateText(const TMatchState& s) {
     std::string line = "state ";
     for (TTileKind k : s.Grid)
         line += static_cast<char>('0' + k);
-    for (int v : {s.Energy1, s.Energy2, s.CurrentSide, s.RipsLeft})
+    for (int v : {s.Energy[sdRoaches], s.Energy[sdFlies], int(s.CurrentSide), s.RipsLeft})
         line += " " + std::to_string(v);
     return line;
 }
 
 bool SameState(const TMatchState& a, const TMatchState& b) {
-    return a.Grid == b.Grid && a.Energy1 == b.Energy1 && a.Energy2 == b.Energy2 &&
-           a.CurrentSide == b.CurrentSide && a.RipsLeft == b.RipsLeft && a.Phase == b.Phase;
+    return a.Grid == b.Grid && a.Energy[sdRoaches] == b.Energy[sdRoaches] &&
+           a.Energy[sdFlies] == b.Energy[sdFlies] && a.CurrentSide == b.CurrentSide &&
+           a.RipsLeft == b.RipsLeft && a.Phase == b.Phase;
 }
 
 void CheckStart(const TMatchState& s, const TLines& out) {

@@ -22,24 +22,24 @@ TFieldController::TFieldController(TMatch& match, TFieldCanvas& canvas, TFieldIm
 
 void TFieldController::imFieldMouseDown(Qt::MouseButton button, int x, int y) {
     if (Rip.IsRunning()) return; // the field takes nothing while a tile is torn
-    Status(MessagePanel, QString());
+    Status(spMessage, QString());
     const TCell cell = CellAt(x, y);
     SelCol = cell.Col;
     SelRow = cell.Row;
     const TTileKind kind = Match.State().Grid[CellIndex(SelCol, SelRow)];
     switch (button) {
     case Qt::RightButton:
-        Status(MessagePanel, DescribeCell(kind, Match.State().CurrentSide));
+        Status(spMessage, DescribeCell(kind, Match.State().CurrentSide));
         break;
     case Qt::MiddleButton:
         WheelHorizontal = !WheelHorizontal;
-        Status(WheelPanel, WheelHorizontal ? MsgWheelHorizontal : MsgWheelVertical);
-        Status(MessagePanel, MsgNowTurnIt);
+        Status(spWheel, WheelHorizontal ? MsgWheelHorizontal : MsgWheelVertical);
+        Status(spMessage, MsgNowTurnIt);
         break;
     case Qt::LeftButton:
         Canvas.SetPen(Navy);
         if (!IsPlain(kind)) {
-            Status(MessagePanel, MsgUseless);
+            Status(spMessage, MsgUseless);
             break;
         }
         if (!Match.BeginRip(SelCol, SelRow)) break;
@@ -96,7 +96,7 @@ void TFieldController::CancelRip() {
 }
 
 void TFieldController::FormMouseWheel(QScrollArea& box, bool wheelDown) {
-    Status(MessagePanel, MsgTryPressWheel);
+    Status(spMessage, MsgTryPressWheel);
     if (QScrollBar* bar = WheelBar(box, WheelHorizontal)) WheelScroll(*bar, wheelDown);
 }
 

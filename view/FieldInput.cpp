@@ -15,7 +15,7 @@ TCell CellAt(int x, int y) {
     return TCell{static_cast<std::uint8_t>(col), static_cast<std::uint8_t>(row)};
 }
 
-QString DescribeCell(TTileKind kind, int currentSide) {
+QString DescribeCell(TTileKind kind, TSide currentSide) {
     switch (kind) {
     case tkUp:
         return QStringLiteral("Бьет вверх");
@@ -28,11 +28,11 @@ QString DescribeCell(TTileKind kind, int currentSide) {
     case tkAll:
         return QStringLiteral("С такими аккуратнее");
     case tkFly:
-        return currentSide == 1 ? QStringLiteral("Это Ваша муха")
-                                : QStringLiteral("Муха оппонента");
+        return OwnerOf(kind) == currentSide ? QStringLiteral("Это Ваша муха")
+                                            : QStringLiteral("Муха оппонента");
     case tkRoach:
-        return currentSide == 0 ? QStringLiteral("Это Ваш таракан")
-                                : QStringLiteral("Таракан оппонента");
+        return OwnerOf(kind) == currentSide ? QStringLiteral("Это Ваш таракан")
+                                            : QStringLiteral("Таракан оппонента");
     case tkEmpty:
         return QStringLiteral("Здесь уже пусто");
     }

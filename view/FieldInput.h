@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "core/Side.h"
 #include "core/TileKind.h"
 
 class QScrollBar;
@@ -12,18 +13,24 @@ namespace zel::view {
 // The cell under a canvas point (x div 56, y div 56), kept inside the field.
 TCell CellAt(int x, int y);
 
-// The right button's description of a cell, for the side to move (0 roaches, 1 flies).
-QString DescribeCell(TTileKind kind, int currentSide);
+// The right button's description of a cell, for the side to move.
+QString DescribeCell(TTileKind kind, TSide currentSide);
 
 // Status texts of the field and the wheel.
-inline const QString MsgWheelVertical = QStringLiteral("Ролик - верт.");        // panel 1
-inline const QString MsgWheelHorizontal = QStringLiteral("Ролик - гориз.");     // panel 1
-inline const QString MsgNowTurnIt = QStringLiteral("А теперь покрутите");       // panel 2
-inline const QString MsgUseless = QStringLiteral("Это бесполезно");             // panel 2
-inline const QString MsgTryPressWheel = QStringLiteral("А если нажать ролик?"); // panel 2
+inline const QString MsgWheelVertical = QStringLiteral("Ролик - верт.");        // spWheel
+inline const QString MsgWheelHorizontal = QStringLiteral("Ролик - гориз.");     // spWheel
+inline const QString MsgNowTurnIt = QStringLiteral("А теперь покрутите");       // spMessage
+inline const QString MsgUseless = QStringLiteral("Это бесполезно");             // spMessage
+inline const QString MsgTryPressWheel = QStringLiteral("А если нажать ролик?"); // spMessage
 
-inline constexpr int WheelPanel = 1;   // status panel of the wheel direction
-inline constexpr int MessagePanel = 2; // status panel of the short messages
+// The main window's status panels, left to right; the field writes to spWheel and spMessage.
+enum TStatusPanel : int {
+    spPlayer,  // the name of the player to move
+    spWheel,   // the wheel's direction
+    spMessage, // short messages
+    spLayout,  // the layout's name
+    spBrand,   // owner-drawn brand and grip
+};
 
 inline constexpr int WheelStep = 27;   // pixels per wheel notch
 inline constexpr int WheelNotch = 120; // angle units per notch

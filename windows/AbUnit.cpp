@@ -2,8 +2,8 @@
 
 #include <QKeyEvent>
 
-#include "windows/DialogParts.h"
 #include "windows/Forms.h"
+#include "windows/widgets/DialogParts.h"
 
 namespace zel::win {
 

@@ -3,9 +3,11 @@
 #include <QKeyEvent>
 
 #include "core/Match.h"
+#include "view/FieldInput.h"
+#include "windows/Constants.h"
+#include "windows/Dialogs.h"
 #include "windows/Forms.h"
 #include "windows/MainUnit.h"
-#include "windows/XUnit.h"
 
 namespace zel::win {
 
@@ -34,9 +36,9 @@ TfmAnno::~TfmAnno() {
     if (fmAnno == this) fmAnno = nullptr;
 }
 
-void TfmAnno::PreparePlName(const QString& name, int side) {
+void TfmAnno::PreparePlName(const QString& name, zel::TSide side) {
     PlName->setText(name);
-    dlg::SetFontColour(PlName, side == 0 ? clNavy : clMaroon);
+    dlg::SetFontColour(PlName, SideColour[side]);
     PlName->adjustSize();
     PlName->move((frameGeometry().width() - PlName->width()) / 2, PlName->y());
 }
@@ -50,12 +52,11 @@ void TfmAnno::keyPressEvent(QKeyEvent* event) {
 }
 
 void TfmAnno::FormShow() {
-    if (XForm) XForm->setEnabled(false);
+    EnableWindowsBehind(false);
     if (MainForm) {
-        MainForm->setEnabled(false);
-        MainForm->StatusBar1->SetPanelText(0, PlName->text());
-        if (MainForm->StatusBar1->PanelText(2) == MsgOwnKill)
-            MainForm->StatusBar1->SetPanelText(2, QString());
+        MainForm->StatusBar1->SetPanelText(spPlayer, PlName->text());
+        if (MainForm->StatusBar1->PanelText(spMessage) == MsgOwnKill)
+            MainForm->StatusBar1->SetPanelText(spMessage, QString());
     }
     Button1->setFocus();
     activateWindow();
@@ -66,9 +67,8 @@ void TfmAnno::Button1Click() {
 }
 
 void TfmAnno::FormClose() {
-    if (XForm) XForm->setEnabled(true);
+    EnableWindowsBehind(true);
     if (MainForm) {
-        MainForm->setEnabled(true);
         MainForm->ScrollBox->setEnabled(false);
         MainForm->oPanel->show();
         MainForm->activateWindow();

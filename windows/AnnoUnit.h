@@ -3,7 +3,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "windows/DialogParts.h"
+#include "core/Side.h"
+#include "windows/widgets/DialogParts.h"
 
 namespace zel::win {
 
@@ -19,13 +20,11 @@ class TfmAnno : public TDialogForm {
     QLabel* Label1 = nullptr;
     QPushButton* Button1 = nullptr;
 
-    // The name line before a showing: the name in the side's colour (0 navy, 1 maroon),
-    // centred in the window's outer width.
-    void PreparePlName(const QString& name, int side);
+    // The name line before a showing: the name in the side's colour, centred in the window's
+    // outer width.
+    void PreparePlName(const QString& name, zel::TSide side);
 
     void Button1Click();
-
-    static inline const QString MsgOwnKill = QStringLiteral("Своего убили!");
 
   protected:
     void FormShow() override;

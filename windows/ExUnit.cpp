@@ -2,29 +2,13 @@
 
 #include <QKeyEvent>
 
-#include <array>
-
-#include "windows/AnnoUnit.h"
+#include "windows/Dialogs.h"
 #include "windows/Forms.h"
 #include "windows/MainUnit.h"
 #include "windows/NamesUnit.h"
-#include "windows/RestartUnit.h"
 #include "windows/WinrUnit.h"
-#include "windows/XUnit.h"
 
 namespace zel::win {
-
-namespace {
-bool Showing(const QWidget* window) {
-    return window && window->isVisible();
-}
-
-// The dialogs that may be up when the exit window opens: the main window's close box works
-// while they hold it disabled.
-std::array<QWidget*, 4> Dialogs() {
-    return {fmWinner, NamesForm, fmAnno, fmRestart};
-}
-} // namespace
 
 TfmExit::TfmExit(QWidget* parent) : TDialogForm(parent) {
     using namespace dlg;
@@ -65,11 +49,11 @@ void TfmExit::keyPressEvent(QKeyEvent* event) {
 
 void TfmExit::FormShow() {
     if (NamesForm) NamesForm->setEnabled(false);
-    if (MainForm) MainForm->setEnabled(false);
-    if (XForm) XForm->setEnabled(false);
-    // No other dialog stays usable behind this one.
-    for (QWidget* dialog : Dialogs())
-        if (Showing(dialog)) dialog->setEnabled(false);
+    EnableWindowsBehind(false);
+    // Other dialogs may be up (the main window's close box works while they hold it disabled):
+    // none stays usable behind this one.
+    for (TForm* dialog : VisibleDialogs(this))
+        dialog->setEnabled(false);
     btNet->setFocus();
     activateWindow();
 }
@@ -79,29 +63,22 @@ void TfmExit::yesClick() {
 }
 
 void TfmExit::btNetClick() {
+    // The winner window's "Выход" disabled it before opening this one.
     if (fmWinner) fmWinner->setEnabled(true);
     close();
 }
 
 void TfmExit::FormClose() {
-    bool dialogUp = false;
-    for (QWidget* dialog : Dialogs())
-        dialogUp = dialogUp || Showing(dialog);
-    if (!dialogUp) {
-        // The names window was disabled on show; it must take input when the opener next
-        // shows it.
-        if (NamesForm) NamesForm->setEnabled(true);
-        if (MainForm) MainForm->setEnabled(true);
-        if (XForm) XForm->setEnabled(true);
+    // The names window was disabled on show; it must take input when the opener next shows it.
+    if (NamesForm) NamesForm->setEnabled(true);
+    const std::vector<TForm*> dialogs = VisibleDialogs(this);
+    if (dialogs.empty()) {
+        EnableWindowsBehind(true);
         if (MainForm) MainForm->activateWindow();
         return;
     }
     // Back to the dialog that was in charge; main window and side panel stay disabled.
-    if (fmWinner) fmWinner->raise();
-    if (Showing(NamesForm)) NamesForm->raise();
-    if (NamesForm) NamesForm->setEnabled(true);
-    for (QWidget* dialog : {static_cast<QWidget*>(fmAnno), static_cast<QWidget*>(fmRestart)}) {
-        if (!Showing(dialog)) continue;
+    for (TForm* dialog : dialogs) {
         dialog->setEnabled(true);
         dialog->raise();
     }

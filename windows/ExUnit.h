@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "windows/DialogParts.h"
+#include "windows/widgets/DialogParts.h"
 
 namespace zel::win {
 

@@ -35,10 +35,6 @@ bool HasGame() {
     return TheGame != nullptr;
 }
 
-zel::IRandomSource& ProgramRandom() {
-    return Game().Random();
-}
-
 zel::snd::IAudioSystem& Audio() {
     assert(TheAudio && "the audio system is set before any window is created");
     return *TheAudio;

@@ -6,7 +6,6 @@
 
 namespace zel {
 class TMatch;
-class IRandomSource;
 } // namespace zel
 
 namespace zel::snd {
@@ -41,9 +40,6 @@ extern TfmAbout* fmAbout;
 zel::TMatch& Game();
 void SetGame(zel::TMatch* match);
 bool HasGame();
-
-// The program's random source (the match's); the main window seeds it from the clock.
-zel::IRandomSource& ProgramRandom();
 
 // The audio layer the windows open their players through (set like the match).
 zel::snd::IAudioSystem& Audio();

@@ -10,14 +10,6 @@ TfmGfx::TfmGfx(QWidget* parent) : TForm(parent) {
     fmGfx = this;
     using zel::art::EPicture;
     using zel::art::Picture;
-    ZelUp = Picture(EPicture::ZelUp);
-    ZelDown = Picture(EPicture::ZelDown);
-    ZelLeft = Picture(EPicture::ZelLeft);
-    ZelRight = Picture(EPicture::ZelRight);
-    ZelAll = Picture(EPicture::ZelAll);
-    ZelFly = Picture(EPicture::ZelFly);
-    ZelRoach = Picture(EPicture::ZelRoach);
-    imEmpty = Picture(EPicture::imEmpty);
     imBwRoach = Picture(EPicture::imBwRoach);
     imBwFly = Picture(EPicture::imBwFly);
     splImage800 = Picture(EPicture::splImage800);

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "windows/FormBase.h"
+#include "windows/widgets/FormBase.h"
 
 namespace zel::snd {
 class IAudioPlayer;
@@ -12,7 +12,8 @@ class IAudioPlayer;
 
 namespace zel::win {
 
-// The holder of the pictures and of the music player; never shown.
+// The holder of the side panel's pictures and of the music player; never shown. The field's
+// tiles are drawn by the field canvas from the stock pictures.
 class TfmGfx : public TForm {
     Q_OBJECT
   public:
@@ -20,7 +21,6 @@ class TfmGfx : public TForm {
     explicit TfmGfx(QWidget* parent = nullptr);
     ~TfmGfx() override;
 
-    QImage ZelUp, ZelDown, ZelLeft, ZelRight, ZelAll, ZelFly, ZelRoach, imEmpty;
     QImage imBwRoach, imBwFly;
     QImage splImage800, splimage640;
 

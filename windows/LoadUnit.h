@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QProgressBar>
 
-#include "windows/FormBase.h"
+#include "windows/widgets/FormBase.h"
 
 namespace zel::win {
 

@@ -9,7 +9,6 @@
 
 #include "assets/Pictures.h"
 #include "core/Match.h"
-#include "sound/PlatformInfo.h"
 #include "sound/SoundEvents.h"
 #include "view/FieldCanvas.h"
 #include "view/FieldController.h"
@@ -17,6 +16,7 @@
 #include "view/FieldInput.h"
 #include "windows/AbUnit.h"
 #include "windows/AnnoUnit.h"
+#include "windows/Dialogs.h"
 #include "windows/ExUnit.h"
 #include "windows/Forms.h"
 #include "windows/HelpUnit.h"
@@ -32,9 +32,13 @@ namespace zel::win {
 std::function<void(const QUrl&)> TMainForm::HelpViewer = ShowHelp;
 
 namespace {
-constexpr int ClientWidth = 675;
-constexpr int ClientHeight = 489;
-constexpr int GaugeWidth = 325;
+// The window is built in the large layout; the resolution check switches it later.
+constexpr int ClientWidth = LargeLayout.Client().width();
+constexpr int ClientHeight = LargeLayout.Client().height();
+constexpr int GaugeWidth = LargeLayout.GaugeWidth;
+// The rip-count draw ticks every 280 ms (the melody plays too): the answer the original gave
+// on every platform but the old 9x family, which Linux is not.
+constexpr int DrawIntervalMs = 280;
 constexpr int GaugeHeight = 15;
 constexpr int StatusHeight = 19;
 constexpr int Panel1Height = 17;
@@ -142,7 +146,7 @@ void TMainForm::CreateMenu() {
 
 void TMainForm::CreateControls() {
     ScrollBox = new QScrollArea(Client);
-    ScrollBox->setGeometry(0, 0, ClientWidth, 451);
+    ScrollBox->setGeometry(QRect(QPoint(0, 0), LargeLayout.ScrollBox));
     ScrollBox->setWidgetResizable(false);
     ScrollBox->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Canvas = std::make_unique<zel::view::TFieldCanvas>();
@@ -190,10 +194,13 @@ void TMainForm::CreateControls() {
 
     StatusBar1 = new TStatusBar(Client);
     StatusBar1->setGeometry(0, ClientHeight - StatusHeight, ClientWidth, StatusHeight);
+    // Added in TStatusPanel's order.
     StatusBar1->AddPanel(160, Qt::AlignLeft);
     StatusBar1->AddPanel(90, Qt::AlignHCenter, zel::view::MsgWheelVertical);
-    StatusBar1->AddPanel(190, Qt::AlignHCenter, QStringLiteral("Приступаем к игре!"));
-    StatusBar1->AddPanel(135, Qt::AlignHCenter, QStringLiteral("Высокое разрешение"));
+    StatusBar1->AddPanel(LargeLayout.MessagePanelWidth, Qt::AlignHCenter,
+                         QStringLiteral("Приступаем к игре!"));
+    StatusBar1->AddPanel(LargeLayout.LayoutPanelWidth, Qt::AlignHCenter,
+                         QString::fromUtf8(LargeLayout.Name));
     StatusBar1->AddPanel(50, Qt::AlignLeft, {}, true);
     StatusBar1->DrawPanel = [this](QPainter& canvas, int index, const QRect& rect) {
         StatusBar1DrawPanel(canvas, index, rect);
@@ -237,15 +244,10 @@ void TMainForm::OpenPlayers() {
 }
 
 void TMainForm::FormCreate() {
-    Tag = zel::snd::DrawIntervalMs();
-    if (!zel::snd::MusicAvailable()) {
-        btMusic->setChecked(false);
-        btMusic->setEnabled(false);
-    }
+    Tag = DrawIntervalMs;
     Canvas->ClearField();
-    SetGauges(Game().State().Energy1, Game().State().Energy2);
-    if (auto* seeded = dynamic_cast<zel::TSeededRandom*>(&ProgramRandom()))
-        seeded->Reseed(zel::TSeededRandom::ClockSeed());
+    const auto& energy = Game().State().Energy;
+    SetGauges(energy[zel::sdRoaches], energy[zel::sdFlies]);
 }
 
 int TMainForm::SelCol() const {
@@ -273,7 +275,7 @@ void TMainForm::btStartGameClick() {
 }
 
 void TMainForm::mmGameClick() {
-    StatusBar1->SetPanelText(2, MsgNotNeeded);
+    StatusBar1->SetPanelText(spMessage, MsgNotNeeded);
 }
 
 void TMainForm::N3Click() {
@@ -322,8 +324,7 @@ void TMainForm::namestimerTimer() {
     // On a 640-pixel screen the names window waits for the small layout.
     if (ScreenRect().width() == SmallScreenWidth && !btLowRes->isChecked()) return;
     namestimer->stop();
-    setEnabled(false);
-    if (XForm) XForm->setEnabled(false);
+    EnableWindowsBehind(false);
     Game().EnterNamesEntry();
     if (NamesForm) NamesForm->show();
 }
@@ -353,15 +354,11 @@ void TMainForm::FormMouseWheelUp() {
 }
 
 void TMainForm::WheelNotches(int angleDelta) {
-    WheelRest += angleDelta;
-    while (WheelRest >= zel::view::WheelNotch) {
-        WheelRest -= zel::view::WheelNotch;
+    const int notches = Wheel.Add(angleDelta);
+    for (int i = 0; i < notches; ++i)
         FormMouseWheelUp();
-    }
-    while (WheelRest <= -zel::view::WheelNotch) {
-        WheelRest += zel::view::WheelNotch;
+    for (int i = 0; i > notches; --i)
         FormMouseWheelDown();
-    }
 }
 
 void TMainForm::wheelEvent(QWheelEvent* event) {
@@ -396,7 +393,7 @@ void TMainForm::LayOutClient() {
 }
 
 void TMainForm::StatusBar1DrawPanel(QPainter& canvas, int index, const QRect& rect) {
-    if (index != 4) return;
+    if (index != spBrand) return;
     const QString brand = QStringLiteral("Tolmar");
     const QFontMetrics metrics(canvas.font());
     const QRect textRect(rect.left() + 13, rect.top(), metrics.horizontalAdvance(brand),
@@ -439,7 +436,7 @@ void TMainForm::OnEnergyChanged(int energy1, int energy2) {
 
 void TMainForm::OnInsectKilled(bool ownKill) {
     SoundEvents->InsectKilled(ownKill);
-    if (ownKill) StatusBar1->SetPanelText(2, MsgOwnKill);
+    if (ownKill) StatusBar1->SetPanelText(spMessage, MsgOwnKill);
 }
 
 void TMainForm::OnFieldChanged() {
@@ -463,11 +460,10 @@ void TMainForm::OnMatchStarted() {
     ShiftForHandover(Game().State().CurrentSide);
 }
 
-void TMainForm::OnTurnPassed(int newSide) {
+void TMainForm::OnTurnPassed(zel::TSide newSide) {
     if (XForm) XForm->ResetButton();
     if (fmAnno) {
-        const auto& s = Game().State();
-        const std::string& name = newSide == 0 ? s.PlayerName1 : s.PlayerName2;
+        const std::string& name = Game().State().PlayerName[newSide];
         fmAnno->PreparePlName(QString::fromStdString(name), newSide);
         fmAnno->show();
     }
@@ -475,8 +471,8 @@ void TMainForm::OnTurnPassed(int newSide) {
     ShiftForHandover(newSide);
 }
 
-void TMainForm::OnMatchOver(zel::TMatchOutcome) {
-    if (fmWinner) fmWinner->show();
+void TMainForm::OnMatchOver(zel::TMatchOutcome outcome) {
+    if (fmWinner) fmWinner->ShowFor(outcome);
 }
 
 } // namespace zel::win

@@ -13,7 +13,9 @@
 #include <memory>
 
 #include "core/MatchObserver.h"
-#include "windows/FormBase.h"
+#include "view/FieldInput.h"
+#include "windows/Constants.h"
+#include "windows/widgets/FormBase.h"
 
 namespace zel::view {
 class TFieldCanvas;
@@ -31,9 +33,8 @@ namespace zel::win {
 // The main window: the field in its scroll box, the energy panel, the status bar, the menu and
 // the timers of a match. It answers the match's notifications.
 //
-// The client area (675 x 489) is the widget Client under the menu bar; every control's position
-// is within it. Status panels: 0 name of the player to move, 1 wheel direction, 2 messages,
-// 3 layout name, 4 owner-drawn brand and grip.
+// The client area (the large layout's, 675 x 489) is the widget Client under the menu bar; every
+// control's position is within it. The status panels are named by TStatusPanel.
 class TMainForm : public TForm, public zel::IMatchObserver {
     Q_OBJECT
   public:
@@ -113,7 +114,7 @@ class TMainForm : public TForm, public zel::IMatchObserver {
     void ApplicationEvents1Minimize();
     void ApplicationEvents1Restore();
 
-    // Sets both gauges from the energies (pl1Gauge: 250 - energy1; pl2Gauge: energy2).
+    // Sets both gauges from the energies (pl1Gauge: 250 - roaches' energy; pl2Gauge: flies').
     void SetGauges(int energy1, int energy2);
 
     // The window with its frame (ResUnit.h says how the frame is counted).
@@ -125,13 +126,12 @@ class TMainForm : public TForm, public zel::IMatchObserver {
     void OnFieldChanged() override;
     void OnRipsLeftChanged(int ripsLeft) override;
     void OnMatchStarted() override;
-    void OnTurnPassed(int newSide) override;
+    void OnTurnPassed(TSide newSide) override;
     void OnMatchOver(zel::TMatchOutcome outcome) override;
 
     // Texts of the window.
     static inline const QString PromptPusk =
         QStringLiteral("Нажмите кнопку \"Пуск\" в соседнем окне");
-    static inline const QString MsgOwnKill = QStringLiteral("Своего убили!");
     static inline const QString MsgNotNeeded = QStringLiteral("А может не надо?");
 
   protected:
@@ -161,7 +161,7 @@ class TMainForm : public TForm, public zel::IMatchObserver {
     void ApplyLargeLayout();
     void ShowResMessageOnce(const QString& text);
     void CentreVisibleDialogs();
-    void ShiftForHandover(int newSide);
+    void ShiftForHandover(zel::TSide newSide);
     bool ResMessageOpen = false;
 
     std::unique_ptr<zel::view::TFieldCanvas> Canvas;
@@ -171,7 +171,7 @@ class TMainForm : public TForm, public zel::IMatchObserver {
     std::unique_ptr<zel::snd::IAudioPlayer> Click;
     std::unique_ptr<zel::snd::IAudioPlayer> Shot;
     std::unique_ptr<zel::snd::IAudioPlayer> Oops;
-    int WheelRest = 0;
+    zel::view::TWheelAccumulator Wheel;
     QRect oPanelMargins; // left, top, right, bottom margins kept by oPanel
 };
 

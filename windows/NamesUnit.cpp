@@ -145,9 +145,9 @@ void TNamesForm::Button1Click() {
 void TNamesForm::btPlayClick() {
     zel::TMatch& game = Game();
     game.SetPlayerNames(Edit1->text().toStdString(), Edit2->text().toStdString());
-    const QString name1 = QString::fromStdString(game.State().PlayerName1);
-    const QString name2 = QString::fromStdString(game.State().PlayerName2);
-    if (fmAnno) fmAnno->PreparePlName(name1, 0);
+    const QString name1 = QString::fromStdString(game.State().PlayerName[sdRoaches]);
+    const QString name2 = QString::fromStdString(game.State().PlayerName[sdFlies]);
+    if (fmAnno) fmAnno->PreparePlName(name1, zel::sdRoaches);
     close();
     if (MainForm) {
         MainForm->pl1energyname->setText(name1);

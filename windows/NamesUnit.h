@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QValidator>
 
-#include "windows/DialogParts.h"
+#include "windows/widgets/DialogParts.h"
 
 namespace zel::win {
 

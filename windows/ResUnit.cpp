@@ -5,24 +5,13 @@
 #include <QMessageBox>
 
 #include "windows/AbUnit.h"
-#include "windows/AnnoUnit.h"
-#include "windows/ExUnit.h"
+#include "windows/Dialogs.h"
 #include "windows/Forms.h"
 #include "windows/GFXUnit.h"
 #include "windows/MainUnit.h"
-#include "windows/NamesUnit.h"
-#include "windows/WinrUnit.h"
 #include "windows/XUnit.h"
 
 namespace zel::win {
-
-namespace {
-constexpr int SmallScrollWidth = 540, SmallScrollHeight = 345;
-constexpr int LargeScrollWidth = 675, LargeScrollHeight = 451;
-constexpr int SmallGaugeWidth = 255, LargeGaugeWidth = 325;
-constexpr int SmallPanel2 = 135, SmallPanel3 = 57;
-constexpr int LargePanel2 = 190, LargePanel3 = 135;
-} // namespace
 
 void ResMessageBox(const QString& text) {
     // No parent: the names-window opener may disable the main window while the box is open,
@@ -104,10 +93,10 @@ void TMainForm::tmResTimer() {
 }
 
 void TMainForm::CentreVisibleDialogs() {
-    for (TForm* dialog : std::initializer_list<TForm*>{NamesForm, fmAnno, fmWinner, fmExit}) {
-        if (!dialog || !dialog->isVisible()) continue;
-        dialog->raise();
-        dialog->Centre();
+    for (const TDialog& dialog : DialogList()) {
+        if (!dialog.Recentred || !dialog.Window || !dialog.Window->isVisible()) continue;
+        dialog.Window->raise();
+        dialog.Window->Centre();
     }
 }
 
@@ -123,17 +112,18 @@ void TMainForm::btHiResClick() {
     if (btHiRes->isChecked()) ApplyLargeLayout();
 }
 
-// The layouts
+// The layouts: the two switches set the same things in different orders.
 
 void TMainForm::ApplySmallLayout() {
-    ScrollBox->resize(SmallScrollWidth, SmallScrollHeight);
-    SetGaugeWidths(SmallGaugeWidth);
-    StatusBar1->SetPanelWidth(2, SmallPanel2);
-    StatusBar1->SetPanelWidth(3, SmallPanel3);
-    StatusBar1->SetPanelText(3, LowResName);
-    SetOuterWidth(SmallOuter.width());
+    const TLayout& layout = SmallLayout;
+    ScrollBox->resize(layout.ScrollBox);
+    SetGaugeWidths(layout.GaugeWidth);
+    StatusBar1->SetPanelWidth(spMessage, layout.MessagePanelWidth);
+    StatusBar1->SetPanelWidth(spLayout, layout.LayoutPanelWidth);
+    StatusBar1->SetPanelText(spLayout, QString::fromUtf8(layout.Name));
+    SetOuterWidth(layout.Outer.width());
     FitNameLabels();
-    SetOuterHeight(SmallOuter.height());
+    SetOuterHeight(layout.Outer.height());
     if (XForm) {
         XForm->SetPanelHeight(OuterSize().height());
         if (fmGfx) XForm->SetScale(fmGfx->splimage640.copy());
@@ -142,13 +132,14 @@ void TMainForm::ApplySmallLayout() {
 }
 
 void TMainForm::ApplyLargeLayout() {
-    StatusBar1->SetPanelWidth(2, LargePanel2);
-    StatusBar1->SetPanelWidth(3, LargePanel3);
-    StatusBar1->SetPanelText(3, HiResName);
-    SetOuterWidth(LargeOuter.width());
-    SetOuterHeight(LargeOuter.height());
-    ScrollBox->resize(LargeScrollWidth, LargeScrollHeight);
-    SetGaugeWidths(LargeGaugeWidth);
+    const TLayout& layout = LargeLayout;
+    StatusBar1->SetPanelWidth(spMessage, layout.MessagePanelWidth);
+    StatusBar1->SetPanelWidth(spLayout, layout.LayoutPanelWidth);
+    StatusBar1->SetPanelText(spLayout, QString::fromUtf8(layout.Name));
+    SetOuterWidth(layout.Outer.width());
+    SetOuterHeight(layout.Outer.height());
+    ScrollBox->resize(layout.ScrollBox);
+    SetGaugeWidths(layout.GaugeWidth);
     FitNameLabels();
     if (XForm) {
         XForm->SetPanelHeight(OuterSize().height());
@@ -159,9 +150,9 @@ void TMainForm::ApplyLargeLayout() {
 
 // The handover
 
-void TMainForm::ShiftForHandover(int newSide) {
+void TMainForm::ShiftForHandover(zel::TSide newSide) {
     if (ScreenRect().width() != SmallScreenWidth) return;
-    move(HandoverLeft[newSide == 0 ? 0 : 1], y());
+    move(HandoverLeft[newSide], y());
 }
 
 } // namespace zel::win

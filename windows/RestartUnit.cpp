@@ -1,9 +1,9 @@
 #include "windows/RestartUnit.h"
 
 #include "core/Match.h"
+#include "windows/Dialogs.h"
 #include "windows/Forms.h"
 #include "windows/MainUnit.h"
-#include "windows/XUnit.h"
 
 namespace zel::win {
 
@@ -33,8 +33,7 @@ TfmRestart::~TfmRestart() {
 }
 
 void TfmRestart::FormShow() {
-    if (MainForm) MainForm->setEnabled(false);
-    if (XForm) XForm->setEnabled(false);
+    EnableWindowsBehind(false);
     btDa->setFocus();
     activateWindow();
 }
@@ -53,8 +52,7 @@ void TfmRestart::btNetClick() {
 }
 
 void TfmRestart::FormClose() {
-    if (MainForm) MainForm->setEnabled(true);
-    if (XForm) XForm->setEnabled(true);
+    EnableWindowsBehind(true);
     if (MainForm) MainForm->activateWindow();
 }
 

@@ -3,11 +3,11 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include <stdexcept>
+#include <iterator>
 
 #include "assets/Pictures.h"
 #include "core/Match.h"
-#include "sound/SdlAudio.h"
+#include "sound/SystemAudio.h"
 #include "windows/AbUnit.h"
 #include "windows/AnnoUnit.h"
 #include "windows/ExUnit.h"
@@ -23,9 +23,24 @@
 namespace zel::win {
 
 namespace {
-// The bar's step after each window, in the order of creation.
-constexpr int ProgressSteps[TProgram::WindowCount] = {4, 1, 1, 1, 1, 1, 1, 1, 1};
+template <class TWindow> std::unique_ptr<QObject> Make() {
+    return std::make_unique<TWindow>();
+}
+
+// The program's windows in the order of creation, each with the loading bar's step after it.
+// A window created later finds the earlier ones through their variables (Forms.h).
+struct TWindowMaker {
+    std::unique_ptr<QObject> (*Create)();
+    int ProgressStep;
+};
+constexpr TWindowMaker WindowMakers[] = {
+    {Make<TMainForm>, 4}, {Make<TfmGfx>, 1},    {Make<TNamesForm>, 1},
+    {Make<TXForm>, 1},    {Make<TfmAnno>, 1},   {Make<TfmRestart>, 1},
+    {Make<TfmExit>, 1},   {Make<TfmWinner>, 1}, {Make<TfmAbout>, 1},
+};
 } // namespace
+
+const int TProgram::WindowCount = static_cast<int>(std::size(WindowMakers));
 
 TProgram::TProgram(zel::IRandomSource& random, TAudioOpener openAudio)
     : Random(random), OpenAudio(std::move(openAudio)) {}
@@ -47,45 +62,8 @@ void TProgram::DestroyWindows() {
     }
 }
 
-void TProgram::CreateWindow(int index) {
-    if (index == FailingWindow)
-        throw std::runtime_error("Window " + std::to_string(index) + " cannot be created");
-    switch (index) {
-    case 1:
-        Windows.emplace_back(new TMainForm);
-        break;
-    case 2:
-        Windows.emplace_back(new TfmGfx);
-        break;
-    case 3:
-        Windows.emplace_back(new TNamesForm);
-        break;
-    case 4:
-        Windows.emplace_back(new TXForm);
-        break;
-    case 5:
-        Windows.emplace_back(new TfmAnno);
-        break;
-    case 6:
-        Windows.emplace_back(new TfmRestart);
-        break;
-    case 7:
-        Windows.emplace_back(new TfmExit);
-        break;
-    case 8:
-        Windows.emplace_back(new TfmWinner);
-        break;
-    case 9:
-        Windows.emplace_back(new TfmAbout);
-        break;
-    default:
-        break;
-    }
-}
-
 bool TProgram::CreateWindows() {
     Error.clear();
-    ProgressTrail.clear();
     Match = std::make_unique<zel::TMatch>(Random);
     SetGame(Match.get());
 
@@ -99,11 +77,13 @@ bool TProgram::CreateWindows() {
             AudioSystem = OwnedAudio.get();
         }
         SetAudio(AudioSystem);
-        for (int i = 1; i <= WindowCount; ++i) {
-            CreateWindow(i);
-            loading->StepBy(ProgressSteps[i - 1]);
-            ProgressTrail.push_back(loading->ProgressBar1->value());
-            if (AfterWindowCreated) AfterWindowCreated(i);
+        int window = 0;
+        for (const TWindowMaker& maker : WindowMakers) {
+            ++window;
+            if (BeforeWindowCreated) BeforeWindowCreated(window);
+            Windows.push_back(maker.Create());
+            loading->StepBy(maker.ProgressStep);
+            if (AfterWindowCreated) AfterWindowCreated(window);
         }
     } catch (const std::exception& e) {
         Error = QString::fromUtf8(e.what());
@@ -135,7 +115,7 @@ int RunProgram(int argc, char** argv) {
     // The help file is named here and opened by the help command: HelpFile.
 
     zel::TSeededRandom random(zel::TSeededRandom::ClockSeed());
-    TProgram program(random, [] { return std::make_unique<zel::snd::TSdlAudioSystem>(); });
+    TProgram program(random, zel::snd::OpenSystemAudio);
     return program.Run();
 }
 

@@ -42,19 +42,17 @@ class TProgram {
     // error box and exit code 1.
     int Run();
 
-    // Test seams: make the creation of window N (1..9 in the order of creation) fail;
-    // the bar's position after each creation; the loading window while it exists.
-    int FailingWindow = 0;
-    std::vector<int> ProgressTrail;
-    QPointer<TForm5> LoadingWindow;
+    // For tests, around the creation of window N (1..WindowCount, in the order of creation): an
+    // exception thrown before it fails the start-up there. The loading window while it exists.
+    std::function<void(int window)> BeforeWindowCreated;
     std::function<void(int window)> AfterWindowCreated;
+    QPointer<TForm5> LoadingWindow;
     // The error box; QMessageBox::critical by default.
     std::function<void(const QString& message)> ShowError;
 
-    static constexpr int WindowCount = 9;
+    static const int WindowCount;
 
   private:
-    void CreateWindow(int index);
     void DestroyWindows();
 
     zel::IRandomSource& Random;
@@ -67,7 +65,7 @@ class TProgram {
 };
 
 // The program: the application object, its title and help file, then TProgram with the
-// program's random source and the SDL audio system.
+// program's random source and the system's audio.
 int RunProgram(int argc, char** argv);
 
 } // namespace zel::win

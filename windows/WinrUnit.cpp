@@ -2,10 +2,10 @@
 
 #include "core/Match.h"
 #include "view/FieldCanvas.h"
+#include "windows/Dialogs.h"
 #include "windows/ExUnit.h"
 #include "windows/Forms.h"
 #include "windows/MainUnit.h"
-#include "windows/XUnit.h"
 
 #ifdef ZELVARY_SOUND_PRESENT
 #include "sound/SoundEvents.h"
@@ -64,12 +64,12 @@ void TfmWinner::ShowOutcome(zel::TMatchOutcome outcome) {
     WinnersName->setFont(DesignFont(QStringLiteral("Comic Sans MS"), 21, true));
     switch (outcome) {
     case zel::moPlayer1Wins:
-        WinnersName->setText(QString::fromStdString(s.PlayerName1));
+        WinnersName->setText(QString::fromStdString(s.PlayerName[zel::sdRoaches]));
         dlg::SetFontColour(WinnersName, clNavy);
         pob->setText(TextWon);
         break;
     case zel::moPlayer2Wins:
-        WinnersName->setText(QString::fromStdString(s.PlayerName2));
+        WinnersName->setText(QString::fromStdString(s.PlayerName[zel::sdFlies]));
         dlg::SetFontColour(WinnersName, clMaroon);
         pob->setText(TextWon);
         break;
@@ -91,12 +91,15 @@ void TfmWinner::ShowOutcome(zel::TMatchOutcome outcome) {
     pob->adjustSize();
 }
 
+void TfmWinner::ShowFor(zel::TMatchOutcome outcome) {
+    Outcome = outcome;
+    show();
+}
+
 void TfmWinner::FormShow() {
-    if (MainForm) MainForm->setEnabled(false);
-    if (XForm) XForm->setEnabled(false);
+    EnableWindowsBehind(false);
     activateWindow();
-    auto& s = Game().MutableState();
-    ShowOutcome(zel::DecideOutcome(s.Energy1, s.Energy2));
+    ShowOutcome(Outcome);
 #ifdef ZELVARY_SOUND_PRESENT
     if (MainForm) Sounds().WinnerShown();
 #else
@@ -117,8 +120,7 @@ void TfmWinner::btExitClick() {
 
 // The focus stays where it is.
 void TfmWinner::FormClose() {
-    if (MainForm) MainForm->setEnabled(true);
-    if (XForm) XForm->setEnabled(true);
+    EnableWindowsBehind(true);
 }
 
 } // namespace zel::win

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "core/Settle.h"
-#include "windows/DialogParts.h"
+#include "windows/widgets/DialogParts.h"
 
 namespace zel::snd {
 class IAudioPlayer;
@@ -38,6 +38,8 @@ class TfmWinner : public TDialogForm {
     void btNewGameClick();
     void btExitClick();
 
+    // Shows the window for the outcome the match decided.
+    void ShowFor(zel::TMatchOutcome outcome);
     // The texts for an outcome, with the match's names.
     void ShowOutcome(zel::TMatchOutcome outcome);
 
@@ -51,6 +53,7 @@ class TfmWinner : public TDialogForm {
 
   private:
     std::unique_ptr<zel::snd::IAudioPlayer> Win;
+    zel::TMatchOutcome Outcome = zel::moDraw;
 };
 
 } // namespace zel::win

@@ -95,8 +95,9 @@ void TXForm::Timer1Timer() {
     // The panel is as tall as the main window's outer size, which the desktop settles only
     // once the window is on screen.
     if (height() != main.height()) SetPanelHeight(main.height());
-    const int left =
-        Game().State().CurrentSide == 0 ? main.left() - DockGap : main.left() + main.width();
+    // Docked beside the edge of the side to move: the roaches' left, the flies' right.
+    const int left = Game().State().CurrentSide == zel::sdRoaches ? main.left() - DockGap
+                                                                  : main.left() + main.width();
     if (pos() != QPoint(left, main.top())) move(left, main.top());
 }
 
@@ -130,7 +131,8 @@ void TXForm::ResetButton() {
 
 void TXForm::ShowSideSymbol() {
     if (!fmGfx) return;
-    const QImage& insect = Game().State().CurrentSide == 0 ? fmGfx->imBwRoach : fmGfx->imBwFly;
+    const QImage& insect =
+        Game().State().CurrentSide == zel::sdRoaches ? fmGfx->imBwRoach : fmGfx->imBwFly;
     imSymbol->setPixmap(QPixmap::fromImage(insect));
 }
 

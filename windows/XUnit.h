@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "windows/FormBase.h"
+#include "windows/widgets/FormBase.h"
 
 namespace zel::win {
 

@@ -6,7 +6,5 @@ int main(int argc, char** argv) {
     // On a Wayland desktop the game runs through XWayland unless the user chose a platform.
     if (std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM") && std::getenv("DISPLAY"))
         setenv("QT_QPA_PLATFORM", "xcb", 1);
-    // The audio layer must not take over Ctrl+C and SIGTERM: the program ends on them.
-    setenv("SDL_NO_SIGNAL_HANDLERS", "1", 0);
     return zel::win::RunProgram(argc, argv);
 }

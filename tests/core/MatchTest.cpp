@@ -48,18 +48,18 @@ TEST_F(StartMatch, NotifiesFieldEnergyRipsThenStarted) {
 
 TEST_F(StartMatch, ResetsEverythingButTheNames) {
     Match.SetPlayerNames("ВАСЯ", "  ");
-    S.CurrentSide = 1;
-    S.Energy1 = -3;
-    S.Energy2 = 17;
+    S.CurrentSide = sdFlies;
+    S.Energy[sdRoaches] = -3;
+    S.Energy[sdFlies] = 17;
     S.RipsLeft = 4;
     S.Grid = FilledGrid(tkEmpty);
     S.Phase = tpMatchOver;
     Match.StartMatch();
-    EXPECT_EQ(S.PlayerName1, "ВАСЯ");
-    EXPECT_EQ(S.PlayerName2, "  ");
+    EXPECT_EQ(S.PlayerName[sdRoaches], "ВАСЯ");
+    EXPECT_EQ(S.PlayerName[sdFlies], "  ");
     EXPECT_EQ(S.CurrentSide, 0);
-    EXPECT_EQ(S.Energy1, 250);
-    EXPECT_EQ(S.Energy2, 250);
+    EXPECT_EQ(S.Energy[sdRoaches], 250);
+    EXPECT_EQ(S.Energy[sdFlies], 250);
     EXPECT_EQ(S.RipsLeft, 1);
     EXPECT_EQ(CountKind(S.Grid, tkRoach), 25);
     EXPECT_EQ(CountKind(S.Grid, tkFly), 25);
@@ -92,8 +92,8 @@ TEST(SetPlayerNames, EmptyTextsGiveDefaultsAndBlanksAreKept) {
         TMatch match(random);
         match.SetPlayerNames("старое", "старое"); // a second call starts from the defaults
         match.SetPlayerNames(c.Text1, c.Text2);
-        EXPECT_EQ(match.State().PlayerName1, c.Name1) << '"' << c.Text1 << '"';
-        EXPECT_EQ(match.State().PlayerName2, c.Name2) << '"' << c.Text2 << '"';
+        EXPECT_EQ(match.State().PlayerName[sdRoaches], c.Name1) << '"' << c.Text1 << '"';
+        EXPECT_EQ(match.State().PlayerName[sdFlies], c.Name2) << '"' << c.Text2 << '"';
     }
 }
 
@@ -182,7 +182,7 @@ TEST_F(TurnCycle, RipEndingTheMatchWithRipsLeftPassesNoTurn) {
         ^^^^^^^^^^^^^^^^^^^^
         ^^^^^^^^^^^^F<^^^^^^
     )");
-    S.Energy2 = 5;
+    S.Energy[sdFlies] = 5;
     DrawTurn(4);
     Rip(13, 9); // the arrow points at the fly
     EXPECT_EQ(Log.Events.back(), "over player1");
@@ -190,8 +190,8 @@ TEST_F(TurnCycle, RipEndingTheMatchWithRipsLeftPassesNoTurn) {
         EXPECT_NE(e.rfind("turn", 0), 0u) << e;
     EXPECT_EQ(S.CurrentSide, 0);
     EXPECT_EQ(S.RipsLeft, 3);
-    EXPECT_EQ(S.Energy1, 249);
-    EXPECT_EQ(S.Energy2, 0);
+    EXPECT_EQ(S.Energy[sdRoaches], 249);
+    EXPECT_EQ(S.Energy[sdFlies], 0);
     EXPECT_EQ(S.Phase, tpMatchOver);
     EXPECT_FALSE(Match.BeginRip(0, 0));
 }
@@ -200,7 +200,7 @@ TEST_F(TurnCycle, LastRipOfTheTurnThatEndsTheMatchPassesNoTurn) {
     Match.StartMatch();
     S.Grid = FilledGrid(tkUp);
     S.Grid[CellIndex(8, 3)] = tkRoach;
-    S.Energy1 = 10;
+    S.Energy[sdRoaches] = 10;
     DrawTurn(1);
     Rip(8, 4);
     EXPECT_EQ(Log.Events.back(), "over player2");
@@ -259,7 +259,7 @@ TEST_F(TurnCycle, ExhaustedFieldWhileTheRipperIsBelowZeroIsADraw) {
         .R..................
         R^RF................
     )");
-    S.Energy1 = 7;
+    S.Energy[sdRoaches] = 7;
     DrawTurn(1);
     Log.Events.clear();
     Rip(1, 9); // own roach: Energy1 ends at -4, and 1 fly against 2 roaches zeroes Energy2
@@ -268,8 +268,8 @@ TEST_F(TurnCycle, ExhaustedFieldWhileTheRipperIsBelowZeroIsADraw) {
         "rips 0",       "energy -4 0",   "over draw",
     };
     EXPECT_EQ(Log.Events, expected);
-    EXPECT_EQ(S.Energy1, 0);
-    EXPECT_EQ(S.Energy2, 0);
+    EXPECT_EQ(S.Energy[sdRoaches], 0);
+    EXPECT_EQ(S.Energy[sdFlies], 0);
 }
 
 TEST_F(TurnCycle, RipsLeftNeverDropsBelowZero) {
@@ -296,15 +296,15 @@ TEST_F(TurnCycle, NewMatchAfterPlayerTwoHadTheMove) {
     Match.SetPlayerNames("", "МАША");
     Match.StartMatch();
     EXPECT_EQ(S.CurrentSide, 0);
-    EXPECT_EQ(S.Energy1, 250);
-    EXPECT_EQ(S.Energy2, 250);
+    EXPECT_EQ(S.Energy[sdRoaches], 250);
+    EXPECT_EQ(S.Energy[sdFlies], 250);
     EXPECT_EQ(S.RipsLeft, 1);
     EXPECT_EQ(S.Phase, tpHandover);
-    EXPECT_EQ(S.PlayerName1, "ИГРОК 1");
+    EXPECT_EQ(S.PlayerName[sdRoaches], "ИГРОК 1");
 }
 
 TEST_F(TurnCycle, PassTurnResetsRipsThenTogglesTheSide) {
-    S.CurrentSide = 1;
+    S.CurrentSide = sdFlies;
     S.RipsLeft = 0;
     Match.PassTurn();
     EXPECT_EQ(Log.Events, (std::vector<std::string>{"rips 1", "turn 0"}));

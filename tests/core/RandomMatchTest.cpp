@@ -35,7 +35,7 @@ struct TStreamChecker : IMatchObserver {
         EXPECT_LE(n, MaxRipsPerTurn);
     }
     void OnMatchStarted() override { Any(); }
-    void OnTurnPassed(int) override { Any(); }
+    void OnTurnPassed(TSide) override { Any(); }
     void OnMatchOver(TMatchOutcome o) override {
         ++Overs;
         Outcome = o;
@@ -69,8 +69,8 @@ int Occupied(const TTileGrid& grid) {
 
 // Energies after a rip by the rules: the ripper pays the plain tiles, owners pay their insects.
 void ExpectedCharges(const TMatchState& s, int col, int row, int& e1, int& e2, int& taken) {
-    e1 = s.Energy1;
-    e2 = s.Energy2;
+    e1 = s.Energy[sdRoaches];
+    e2 = s.Energy[sdFlies];
     int& ripper = s.CurrentSide == 0 ? e1 : e2;
     ripper -= TileCost;
     taken = 1;
@@ -145,12 +145,12 @@ void PlayRandomMatch(std::uint64_t seed) {
                     if (flies >= roaches) e1 = 0;
                     if (flies <= roaches) e2 = 0;
                 }
-                ASSERT_EQ(s.Energy1, ClampedEnergy(e1));
-                ASSERT_EQ(s.Energy2, ClampedEnergy(e2));
+                ASSERT_EQ(s.Energy[sdRoaches], ClampedEnergy(e1));
+                ASSERT_EQ(s.Energy[sdFlies], ClampedEnergy(e2));
             } else {
                 ASSERT_FALSE(exhausted);
-                ASSERT_EQ(s.Energy1, e1);
-                ASSERT_EQ(s.Energy2, e2);
+                ASSERT_EQ(s.Energy[sdRoaches], e1);
+                ASSERT_EQ(s.Energy[sdFlies], e2);
                 if (ripsBefore > 1) {
                     ASSERT_EQ(s.Phase, tpRipping);
                     ASSERT_EQ(s.RipsLeft, ripsBefore - 1);
@@ -166,10 +166,10 @@ void PlayRandomMatch(std::uint64_t seed) {
     ASSERT_EQ(s.Phase, tpMatchOver) << "match did not end within " << MaxTurns << " turns";
     EXPECT_EQ(checker.Overs, 1);
     EXPECT_EQ(checker.EventsAfterOver, 0);
-    ASSERT_TRUE(s.Energy1 == 0 || s.Energy2 == 0);
-    const TMatchOutcome expected = s.Energy1 > 0   ? moPlayer1Wins
-                                   : s.Energy2 > 0 ? moPlayer2Wins
-                                                   : moDraw;
+    ASSERT_TRUE(s.Energy[sdRoaches] == 0 || s.Energy[sdFlies] == 0);
+    const TMatchOutcome expected = s.Energy[sdRoaches] > 0 ? moPlayer1Wins
+                                   : s.Energy[sdFlies] > 0 ? moPlayer2Wins
+                                                           : moDraw;
     EXPECT_EQ(checker.Outcome, expected);
 }
 

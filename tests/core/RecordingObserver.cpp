@@ -22,7 +22,7 @@ void TRecordingObserver::OnMatchStarted() {
     Events.push_back("started");
 }
 
-void TRecordingObserver::OnTurnPassed(int newSide) {
+void TRecordingObserver::OnTurnPassed(TSide newSide) {
     Events.push_back("turn " + std::to_string(newSide));
 }
 

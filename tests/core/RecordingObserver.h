@@ -17,7 +17,7 @@ class TRecordingObserver : public IMatchObserver {
     void OnFieldChanged() override;
     void OnRipsLeftChanged(int ripsLeft) override;
     void OnMatchStarted() override;
-    void OnTurnPassed(int newSide) override;
+    void OnTurnPassed(TSide newSide) override;
     void OnMatchOver(TMatchOutcome outcome) override;
 };
 

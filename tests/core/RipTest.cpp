@@ -108,10 +108,10 @@ struct TRipFixture : ::testing::Test {
 
     void SetUpPosition(std::string_view board, int side, int ripsLeft, int e1 = 250, int e2 = 250) {
         S.Grid = ParseBoard(board);
-        S.CurrentSide = side;
+        S.CurrentSide = TSide(side);
         S.RipsLeft = ripsLeft;
-        S.Energy1 = e1;
-        S.Energy2 = e2;
+        S.Energy[sdRoaches] = e1;
+        S.Energy[sdFlies] = e2;
         S.Phase = tpRipping;
     }
 };
@@ -142,23 +142,23 @@ TEST_F(ChargeCell, CostsByKindAndSide) {
         {1, tkEmpty, 100, 100, {}},
     };
     for (const auto& c : cases) {
-        S.CurrentSide = c.Side;
-        S.Energy1 = S.Energy2 = 100;
+        S.CurrentSide = TSide(c.Side);
+        S.Energy[sdRoaches] = S.Energy[sdFlies] = 100;
         Log.Events.clear();
         Match.ChargeCell(c.Kind);
         SCOPED_TRACE(testing::Message() << "side " << c.Side << " kind " << int(c.Kind));
-        EXPECT_EQ(S.Energy1, c.Energy1);
-        EXPECT_EQ(S.Energy2, c.Energy2);
+        EXPECT_EQ(S.Energy[sdRoaches], c.Energy1);
+        EXPECT_EQ(S.Energy[sdFlies], c.Energy2);
         EXPECT_EQ(Log.Events, c.Events);
     }
 }
 
 TEST_F(ChargeCell, HasNoLowerBound) {
-    S.CurrentSide = 0;
-    S.Energy1 = 3;
+    S.CurrentSide = sdRoaches;
+    S.Energy[sdRoaches] = 3;
     Match.ChargeCell(tkRoach);
     Match.ChargeCell(tkUp);
-    EXPECT_EQ(S.Energy1, -8);
+    EXPECT_EQ(S.Energy[sdRoaches], -8);
 }
 
 using CompleteRip = TRipFixture;
@@ -260,10 +260,10 @@ TEST_F(CompleteRip, DownArrowInBottomRowTakesTopRowOnlyWhenTheColumnIsFull) {
     )",
                   0, 3);
     Match.CompleteRip(0, 9); // row 0 of column 0 is a hole
-    EXPECT_EQ(S.Energy1, 249);
+    EXPECT_EQ(S.Energy[sdRoaches], 249);
     EXPECT_EQ(CountKind(S.Grid, tkEmpty), 2);
     Match.CompleteRip(1, 9); // column 1 is full
-    EXPECT_EQ(S.Energy1, 247);
+    EXPECT_EQ(S.Energy[sdRoaches], 247);
     EXPECT_EQ(CountKind(S.Grid, tkEmpty), 4);
     EXPECT_EQ(S.Grid[CellIndex(1, 1)], tkEmpty);
     EXPECT_EQ(S.Grid[CellIndex(1, 2)], tkUp);
@@ -289,8 +289,8 @@ TEST_F(CompleteRip, EnergyBelowZeroStandsUntilTheEndTestThenCountsAsZero) {
         "rips 2",       "energy -8 250", "over player2",
     };
     EXPECT_EQ(Log.Events, expected);
-    EXPECT_EQ(S.Energy1, 0);
-    EXPECT_EQ(S.Energy2, 250);
+    EXPECT_EQ(S.Energy[sdRoaches], 0);
+    EXPECT_EQ(S.Energy[sdFlies], 250);
     EXPECT_EQ(S.Phase, tpMatchOver);
 }
 

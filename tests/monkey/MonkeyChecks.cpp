@@ -9,13 +9,13 @@
 #include "windows/AbUnit.h"
 #include "windows/AnnoUnit.h"
 #include "windows/ExUnit.h"
-#include "windows/FormBase.h"
 #include "windows/Forms.h"
 #include "windows/MainUnit.h"
 #include "windows/NamesUnit.h"
 #include "windows/RestartUnit.h"
 #include "windows/WinrUnit.h"
 #include "windows/XUnit.h"
+#include "windows/widgets/FormBase.h"
 
 namespace zel::monkey {
 
@@ -104,9 +104,9 @@ QString CheckState() {
             .arg(XForm->numZel->Progress())
             .arg(s.RipsLeft);
     if (s.CurrentSide != 0 && s.CurrentSide != 1) return QStringLiteral("side not 0 or 1");
-    if (s.Energy1 > StartEnergy || s.Energy2 > StartEnergy)
+    if (s.Energy[sdRoaches] > StartEnergy || s.Energy[sdFlies] > StartEnergy)
         return QStringLiteral("an energy above 250");
-    for (const std::string& name : {s.PlayerName1, s.PlayerName2}) {
+    for (const std::string& name : {s.PlayerName[sdRoaches], s.PlayerName[sdFlies]}) {
         const QString why = BrokenNameField(QString::fromStdString(name));
         if (!why.isEmpty()) return QStringLiteral("player name: ") + why;
     }

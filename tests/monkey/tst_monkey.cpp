@@ -27,6 +27,8 @@
 #include "windows/Startup.h"
 
 using namespace zel::win;
+using zel::sdFlies;
+using zel::sdRoaches;
 
 namespace {
 
@@ -139,8 +141,8 @@ void TstMonkey::randomEvents() {
         if (before == zel::tpNamesEntry && after == zel::tpHandover) {
             // Short matches, so that winner windows come up too: low energies after the deal.
             ++matches;
-            Game().MutableState().Energy1 = 5 + static_cast<int>((seed + matches) % 40);
-            Game().MutableState().Energy2 = 5 + static_cast<int>((seed * 7 + matches) % 40);
+            Game().MutableState().Energy[sdRoaches] = 5 + static_cast<int>((seed + matches) % 40);
+            Game().MutableState().Energy[sdFlies] = 5 + static_cast<int>((seed * 7 + matches) % 40);
         }
         wins += after == zel::tpMatchOver && before != zel::tpMatchOver;
         QString broken = monkey.PilotFailure;

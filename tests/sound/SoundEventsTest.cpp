@@ -327,7 +327,7 @@ class TKillSounds : public IMatchObserver {
     void OnFieldChanged() override {}
     void OnRipsLeftChanged(int) override {}
     void OnMatchStarted() override {}
-    void OnTurnPassed(int) override {}
+    void OnTurnPassed(zel::TSide) override {}
     void OnMatchOver(TMatchOutcome) override {}
 
   private:
@@ -357,7 +357,7 @@ TEST_P(RipKillSounds, OnePairOfCallsPerInsectInChargeOrder) {
     TMatch match(random, &observer);
     auto& s = match.MutableState();
     s.Grid.fill(tkUp); // plain tiles pointing away from the rip
-    s.CurrentSide = c.Side;
+    s.CurrentSide = TSide(c.Side);
     s.RipsLeft = 2;
     s.Phase = tpRipRunning;
     const int col = 5, row = 5;

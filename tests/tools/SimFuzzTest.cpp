@@ -138,8 +138,8 @@ std::string RandomCommand(std::mt19937_64& rng) {
 
 void ExpectSameVisibleState(const TSimSession& a, const TSimSession& b) {
     ASSERT_EQ(a.State().Grid, b.State().Grid);
-    ASSERT_EQ(a.State().Energy1, b.State().Energy1);
-    ASSERT_EQ(a.State().Energy2, b.State().Energy2);
+    ASSERT_EQ(a.State().Energy[sdRoaches], b.State().Energy[sdRoaches]);
+    ASSERT_EQ(a.State().Energy[sdFlies], b.State().Energy[sdFlies]);
     ASSERT_EQ(a.State().CurrentSide, b.State().CurrentSide);
     ASSERT_EQ(a.State().RipsLeft, b.State().RipsLeft);
     ASSERT_EQ(a.QueuedRandom(), b.QueuedRandom());

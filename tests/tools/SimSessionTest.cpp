@@ -93,8 +93,8 @@ struct TBadCase {
 
 void ExpectSameState(TSimSession& a, TSimSession& b) {
     EXPECT_EQ(a.State().Grid, b.State().Grid);
-    EXPECT_EQ(a.State().Energy1, b.State().Energy1);
-    EXPECT_EQ(a.State().Energy2, b.State().Energy2);
+    EXPECT_EQ(a.State().Energy[sdRoaches], b.State().Energy[sdRoaches]);
+    EXPECT_EQ(a.State().Energy[sdFlies], b.State().Energy[sdFlies]);
     EXPECT_EQ(a.State().CurrentSide, b.State().CurrentSide);
     EXPECT_EQ(a.State().RipsLeft, b.State().RipsLeft);
     EXPECT_EQ(a.State().Phase, b.State().Phase);

@@ -85,7 +85,7 @@ class TstFieldController : public QObject {
   private slots:
     void rightPressDescribesTheCell() {
         TRig rig;
-        rig.Match.MutableState().CurrentSide = 1;
+        rig.Match.MutableState().CurrentSide = sdFlies;
         rig.Ctl->imFieldMouseDown(Qt::RightButton, 60, 5); // (1,0): a fly, player 2 to move
         QCOMPARE(rig.Ctl->SelCol, 1);
         QCOMPARE(rig.Ctl->SelRow, 0);
@@ -155,7 +155,7 @@ class TstFieldController : public QObject {
         QCOMPARE(rig.Completed.size(), std::size_t(1));
         QCOMPARE(rig.Completed[0], std::make_pair(3, 2));
         QVERIFY(rig.Image->isEnabled());
-        QCOMPARE(rig.Match.State().Energy1, 248); // the tile and the plain tile above it
+        QCOMPARE(rig.Match.State().Energy[sdRoaches], 248); // the tile and the plain tile above it
         QCOMPARE(rig.Match.State().RipsLeft, 1);
         QCOMPARE(rig.Match.State().Phase, tpRipping);
     }
@@ -165,7 +165,7 @@ class TstFieldController : public QObject {
         rig.Ctl->imFieldMouseDown(Qt::LeftButton, 5 * 56, 5 * 56);
         QTRY_VERIFY_WITH_TIMEOUT(!rig.Ctl->tmRip->isActive(), 5000);
         QVERIFY(rig.Image->isEnabled());
-        QCOMPARE(rig.Match.State().Energy1, 248);
+        QCOMPARE(rig.Match.State().Energy[sdRoaches], 248);
         QVERIFY(rig.Clicks >= 28 && rig.Clicks <= 55);
     }
 
@@ -186,7 +186,7 @@ class TstFieldController : public QObject {
         rig.Ctl->imFieldMouseDown(Qt::LeftButton, 5 * 56, 5 * 56);
         QVERIFY(!rig.Ctl->tmRip->isActive());
         QVERIFY(rig.Image->isEnabled());
-        QCOMPARE(rig.Match.State().Energy1, 250);
+        QCOMPARE(rig.Match.State().Energy[sdRoaches], 250);
     }
 
     void ripOverACanvasWithoutTheGridEndsUncharged() {
@@ -199,7 +199,7 @@ class TstFieldController : public QObject {
         QVERIFY(rig.Image->isEnabled());
         QCOMPARE(rig.Completed.size(), std::size_t(0));
         QCOMPARE(rig.Match.State().Phase, tpRipping);
-        QCOMPARE(rig.Match.State().Energy1, 250);
+        QCOMPARE(rig.Match.State().Energy[sdRoaches], 250);
         QCOMPARE(rig.Match.State().RipsLeft, 2);
     }
 
@@ -213,7 +213,7 @@ class TstFieldController : public QObject {
         QVERIFY(!rig.Ctl->tmRip->isActive());
         QVERIFY(rig.Image->isEnabled());
         QCOMPARE(rig.Completed.size(), std::size_t(0));
-        QCOMPARE(rig.Match.State().Energy1, 250);
+        QCOMPARE(rig.Match.State().Energy[sdRoaches], 250);
         QCOMPARE(rig.Clicks, 5);
     }
 

@@ -61,8 +61,8 @@ class TstFieldInput : public QObject {
         QFETCH(int, kind);
         QFETCH(QString, roachSide);
         QFETCH(QString, flySide);
-        QCOMPARE(DescribeCell(TTileKind(kind), 0), roachSide);
-        QCOMPARE(DescribeCell(TTileKind(kind), 1), flySide);
+        QCOMPARE(DescribeCell(TTileKind(kind), sdRoaches), roachSide);
+        QCOMPARE(DescribeCell(TTileKind(kind), sdFlies), flySide);
     }
 
     void wheelMovesBy27WithinRange() {

@@ -9,6 +9,9 @@
 
 using namespace zel::win;
 using namespace zel::win::testing;
+using zel::sdFlies;
+using zel::sdRoaches;
+using zel::TSide;
 
 namespace {
 const QString Emoji = QString::fromUtf8("\xF0\x9F\x90\x9E"); // U+1F41E, outside the BMP
@@ -32,6 +35,12 @@ QColor Colour(const QWidget* w) {
 void OpenNames() {
     MainForm->namestimerTimer();
     QApplication::setActiveWindow(NamesForm);
+}
+
+// The end of a match as the match reports it: it decides the outcome from the energies set up.
+void ShowWinner() {
+    auto& energy = Game().MutableState().Energy;
+    MainForm->OnMatchOver(zel::DecideOutcome(energy[sdRoaches], energy[sdFlies]));
 }
 } // namespace
 
@@ -184,14 +193,14 @@ void TstDialogs::namesReachTheMatch() {
     TypeText(NamesForm->Edit1, typed1);
     TypeText(NamesForm->Edit2, typed2);
     QTest::mouseClick(NamesForm->btPlay, Qt::LeftButton);
-    QCOMPARE(Utf8(Game().State().PlayerName1), name1);
-    QCOMPARE(Utf8(Game().State().PlayerName2), name2);
+    QCOMPARE(Utf8(Game().State().PlayerName[sdRoaches]), name1);
+    QCOMPARE(Utf8(Game().State().PlayerName[sdFlies]), name2);
     QCOMPARE(MainForm->pl1energyname->text(), name1);
     QCOMPARE(MainForm->pl2energyname->text(), name2);
     QCOMPARE(fmAnno->PlName->text(), name1);
     QVERIFY(!NamesForm->isVisible());
     QVERIFY(fmAnno->isVisible());
-    QCOMPARE(Game().State().Energy1, zel::StartEnergy);
+    QCOMPARE(Game().State().Energy[sdRoaches], zel::StartEnergy);
     // The fields keep their text for the next match.
     QCOMPARE(NamesForm->Edit2->text(), typed2.toUpper());
 }
@@ -223,7 +232,7 @@ void TstDialogs::handoverNameLine() {
                        {"ЖЖЖЖЖЖЖЖЖЖЖЖ", 1, QColor(128, 0, 0)},
                        {"ИГРОК 1", 0, QColor(0, 0, 128)}};
     for (const auto& c : cases) {
-        fmAnno->PreparePlName(c.Name, c.Side);
+        fmAnno->PreparePlName(c.Name, TSide(c.Side));
         QCOMPARE(fmAnno->PlName->text(), c.Name);
         QCOMPARE(Colour(fmAnno->PlName), c.Colour);
         const QFontMetrics metrics(fmAnno->PlName->font());
@@ -233,9 +242,9 @@ void TstDialogs::handoverNameLine() {
         QCOMPARE(fmAnno->PlName->y(), 11);
     }
     // A longer name sits further left.
-    fmAnno->PreparePlName(QStringLiteral("AB"), 0);
+    fmAnno->PreparePlName(QStringLiteral("AB"), sdRoaches);
     const int shortLeft = fmAnno->PlName->x();
-    fmAnno->PreparePlName(QStringLiteral("ABCDEFGH"), 0);
+    fmAnno->PreparePlName(QStringLiteral("ABCDEFGH"), sdRoaches);
     QVERIFY(fmAnno->PlName->x() < shortLeft);
 }
 
@@ -254,7 +263,7 @@ void TstDialogs::handoverStatusPanels() {
     QFETCH(QString, panel2);
     QFETCH(QString, after);
     MainForm->StatusBar1->SetPanelText(2, panel2);
-    fmAnno->PreparePlName(QStringLiteral("КОЛЯ"), 1);
+    fmAnno->PreparePlName(QStringLiteral("КОЛЯ"), sdFlies);
     fmAnno->show();
     QCOMPARE(MainForm->StatusBar1->PanelText(0), QStringLiteral("КОЛЯ"));
     QCOMPARE(MainForm->StatusBar1->PanelText(2), after);
@@ -287,14 +296,14 @@ void TstDialogs::winnerTexts() {
     QFETCH(int, kept1);
     QFETCH(int, kept2);
     Game().SetPlayerNames("ПЕТЯ", "МАША");
-    Game().MutableState().Energy1 = energy1;
-    Game().MutableState().Energy2 = energy2;
-    fmWinner->show();
+    Game().MutableState().Energy[sdRoaches] = energy1;
+    Game().MutableState().Energy[sdFlies] = energy2;
+    ShowWinner();
     QCOMPARE(fmWinner->WinnersName->text(), name);
     QCOMPARE(Colour(fmWinner->WinnersName), colour);
     QCOMPARE(fmWinner->pob->text(), pob);
-    QCOMPARE(Game().State().Energy1, kept1);
-    QCOMPARE(Game().State().Energy2, kept2);
+    QCOMPARE(Game().State().Energy[sdRoaches], kept1);
+    QCOMPARE(Game().State().Energy[sdFlies], kept2);
     QCOMPARE(fmWinner->StaticText3->text(), QStringLiteral("ПРИМИТЕ ПОЗДРАВЛЕНИЯ"));
     // The win sound plays on show.
     const auto& log = *P->Audio.Log();
@@ -306,18 +315,18 @@ void TstDialogs::winnerNameFitsTheWindow() {
     // is drawn at the design size again.
     const int designHeight = fmWinner->WinnersName->font().pixelSize();
     Game().SetPlayerNames("ЖЖЖЖЖЖЖЖЖЖЖЖ", "МАША");
-    Game().MutableState().Energy1 = 10;
-    Game().MutableState().Energy2 = 0;
-    fmWinner->show();
+    Game().MutableState().Energy[sdRoaches] = 10;
+    Game().MutableState().Energy[sdFlies] = 0;
+    ShowWinner();
     const QLabel* name = fmWinner->WinnersName;
     QCOMPARE(name->text(), QStringLiteral("ЖЖЖЖЖЖЖЖЖЖЖЖ"));
     QVERIFY2(name->x() + name->width() <= fmWinner->width(),
              qPrintable(QString::number(name->x() + name->width())));
     fmWinner->close();
     Game().SetPlayerNames("ЯН", "МАША");
-    Game().MutableState().Energy1 = 10;
-    Game().MutableState().Energy2 = 0;
-    fmWinner->show();
+    Game().MutableState().Energy[sdRoaches] = 10;
+    Game().MutableState().Energy[sdFlies] = 0;
+    ShowWinner();
     QCOMPARE(name->font().pixelSize(), designHeight);
 }
 
@@ -339,8 +348,8 @@ void TstDialogs::namesShownAsPlainText() {
     QVERIFY(literal(MainForm->pl1energyname, name1));
     QVERIFY(literal(MainForm->pl2energyname, name2));
     QCOMPARE(MainForm->StatusBar1->PanelText(0), name1);
-    Game().MutableState().Energy1 = 0;
-    fmWinner->show();
+    Game().MutableState().Energy[sdRoaches] = 0;
+    ShowWinner();
     QVERIFY(literal(fmWinner->WinnersName, name2));
 }
 
@@ -417,8 +426,8 @@ void TstDialogs::exitKeys() {
 }
 
 void TstDialogs::winnerAccelerators() {
-    Game().MutableState().Energy1 = 0;
-    fmWinner->show();
+    Game().MutableState().Energy[sdRoaches] = 0;
+    ShowWinner();
     PressKey(fmWinner, 0x0412, Qt::AltModifier); // Alt+В: "Выход"
     QTRY_VERIFY(fmExit->isVisible());
     QVERIFY(!fmWinner->isEnabled());

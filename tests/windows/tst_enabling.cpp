@@ -10,6 +10,8 @@
 #include "tests/windows/tst_dialogs_program.h"
 
 using namespace zel::win;
+using zel::sdFlies;
+using zel::sdRoaches;
 using namespace zel::win::testing;
 
 namespace {
@@ -72,7 +74,7 @@ std::vector<TStep> MatchStart() {
 std::vector<TStep> MatchOver() {
     return {{"match over",
              [] {
-                 Game().MutableState().Energy2 = -4;
+                 Game().MutableState().Energy[sdFlies] = -4;
                  MainForm->OnMatchOver(zel::moPlayer1Wins);
              },
              "main- side- names+ anno+ restart+ winner+ scroll+ | winner"}};

@@ -379,7 +379,7 @@ void TestMainWindow::mouseDownTexts() {
     TMainFixture f;
     f.OpenField(1);
     f.match.MutableState().Grid = GridOf(TTileKind(kind));
-    f.match.MutableState().CurrentSide = side;
+    f.match.MutableState().CurrentSide = TSide(side);
     f.ShowMain();
     f.main->StatusBar1->SetPanelText(2, QStringLiteral("старое"));
     QTest::mouseClick(f.main->imField, Qt::MouseButton(button), {}, at);
@@ -387,7 +387,7 @@ void TestMainWindow::mouseDownTexts() {
     QCOMPARE(f.main->SelRow(), cell.y());
     QCOMPARE(f.main->StatusBar1->PanelText(2), panel2);
     QVERIFY(!f.main->tmRip->isActive());
-    QCOMPARE(f.match.State().Energy1, 250);
+    QCOMPARE(f.match.State().Energy[sdRoaches], 250);
     if (button == Qt::MiddleButton) {
         QCOMPARE(f.main->StatusBar1->PanelText(1), QStringLiteral("Ролик - гориз."));
         QTest::mouseDClick(f.main->imField, Qt::MiddleButton, {}, at);
@@ -480,7 +480,7 @@ void TestMainWindow::ripThroughMainWindow() {
     QCOMPARE(ticks, 28);
     QVERIFY(f.main->imField->isEnabled());
     // The tile and its target, each a plain tile: two points of player 1's energy.
-    QCOMPARE(f.match.State().Energy1, 248);
+    QCOMPARE(f.match.State().Energy[sdRoaches], 248);
     QCOMPARE(f.main->pl1Gauge->Progress(), 2);
     QCOMPARE(f.match.State().RipsLeft, 1);
     QCOMPARE(f.side->numZel->Progress(), 1);
@@ -513,8 +513,8 @@ void TestMainWindow::newMatchCancelsRunningRip() {
     const TMatchState before = f.match.State();
     for (int i = 0; i < 80; ++i)
         f.main->tmRipTimer();
-    QCOMPARE(f.match.State().Energy1, 250);
-    QCOMPARE(f.match.State().Energy2, 250);
+    QCOMPARE(f.match.State().Energy[sdRoaches], 250);
+    QCOMPARE(f.match.State().Energy[sdFlies], 250);
     QVERIFY(f.match.State().Grid == before.Grid);
     view::TFieldCanvas expected;
     expected.ClearField();
@@ -531,7 +531,7 @@ void TestMainWindow::clickOnClearedFieldStartsNothing() {
     QTest::mouseClick(f.main->imField, Qt::LeftButton, {}, QPoint(60, 60));
     QVERIFY(!f.main->tmRip->isActive());
     QVERIFY(f.main->imField->isEnabled());
-    QCOMPARE(f.match.State().Energy1, 250);
+    QCOMPARE(f.match.State().Energy[sdRoaches], 250);
 }
 
 void TestMainWindow::ownKillMessage() {

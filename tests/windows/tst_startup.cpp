@@ -3,6 +3,9 @@
 
 #include <QMessageBox>
 
+#include <stdexcept>
+#include <string>
+
 #include "core/Match.h"
 #include "sound/FakeAudio.h"
 #include "sound/SoundEvents.h"
@@ -68,7 +71,7 @@ void TestStartup::windowsInOrder() {
     snd::TFakeAudioSystem audio;
     TProgram program(random, audio);
     std::vector<std::vector<bool>> existing;
-    std::vector<int> loadingBar;
+    std::vector<int> loadingBar; // the bar's position after each creation
     bool sideBeforeMain = false;
     program.AfterWindowCreated = [&](int window) {
         existing.push_back(Existing());
@@ -78,8 +81,7 @@ void TestStartup::windowsInOrder() {
         if (window == 4) sideBeforeMain = XForm->isVisible() && !MainForm->isVisible();
     };
     QVERIFY(program.CreateWindows());
-    QCOMPARE(program.ProgressTrail, (std::vector<int>{4, 5, 6, 7, 8, 9, 10, 11, 11}));
-    QCOMPARE(loadingBar, program.ProgressTrail);
+    QCOMPARE(loadingBar, (std::vector<int>{4, 5, 6, 7, 8, 9, 10, 11, 11}));
     QVERIFY(program.LoadingWindow.isNull());
     for (int i = 0; i < 9; ++i)
         for (int j = 0; j < 9; ++j)
@@ -105,10 +107,15 @@ void TestStartup::creationFailure() {
     TScriptedRandom random{1};
     snd::TFakeAudioSystem audio;
     TProgram program(random, audio);
-    program.FailingWindow = window;
+    int created = 0;
+    program.BeforeWindowCreated = [&](int w) {
+        if (w == window)
+            throw std::runtime_error("Window " + std::to_string(w) + " cannot be created");
+    };
+    program.AfterWindowCreated = [&](int) { ++created; };
     QVERIFY(!program.CreateWindows());
     QVERIFY(program.ErrorMessage().contains(QString::number(window)));
-    QCOMPARE(int(program.ProgressTrail.size()), window - 1);
+    QCOMPARE(created, window - 1);
     QVERIFY(program.LoadingWindow.isNull());
     QCOMPARE(Existing(), std::vector<bool>(9, false));
     QVERIFY(!HasGame());
@@ -119,9 +126,13 @@ void TestStartup::missingSoundFile() {
     snd::TFakeAudioSystem audio;
     audio.SetMissing("sndTrack/wind.mid");
     TProgram program(random, audio);
+    std::vector<int> loadingBar;
+    program.AfterWindowCreated = [&](int) {
+        loadingBar.push_back(program.LoadingWindow->ProgressBar1->value());
+    };
     QVERIFY(!program.CreateWindows());
     QVERIFY2(program.ErrorMessage().contains("wind.mid"), qPrintable(program.ErrorMessage()));
-    QCOMPARE(program.ProgressTrail, std::vector<int>{4}); // the holder is the second window
+    QCOMPARE(loadingBar, std::vector<int>{4}); // the holder is the second window
     QVERIFY(program.LoadingWindow.isNull());
 }
 

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 
 #include "core/Random.h"
-#include "sound/SdlAudio.h"
+#include "sound/SystemAudio.h"
 #include "windows/Forms.h"
 #include "windows/Startup.h"
 
@@ -24,7 +24,7 @@ int RunFrom(const QString& folder, QString& shown) {
     const QString before = QDir::currentPath();
     QDir::setCurrent(folder);
     TScriptedRandom random{1};
-    TProgram program(random, [] { return std::make_unique<snd::TSdlAudioSystem>(); });
+    TProgram program(random, snd::OpenSystemAudio);
     QTimer closer;
     closer.setInterval(10);
     QObject::connect(&closer, &QTimer::timeout, [&] {

@@ -14,6 +14,8 @@
 #include "view/FieldImage.h"
 
 using namespace zel::win;
+using zel::sdFlies;
+using zel::sdRoaches;
 using namespace zel::win::testing;
 
 namespace {
@@ -109,8 +111,8 @@ void TstWholeMatch::wholeMatch() {
 
     // Shortened match: both energies set low right after the deal (the only change made
     // behind the windows' back).
-    Game().MutableState().Energy1 = ShortEnergy;
-    Game().MutableState().Energy2 = ShortEnergy;
+    Game().MutableState().Energy[sdRoaches] = ShortEnergy;
+    Game().MutableState().Energy[sdFlies] = ShortEnergy;
     const zel::TMatchState dealt = Game().State();
     const TReplay expected = ReplayInCore(dealt);
     QVERIFY(expected.End.Phase == zel::tpMatchOver);
@@ -163,17 +165,19 @@ void TstWholeMatch::wholeMatch() {
     }
     QCOMPARE(handovers, static_cast<int>(moves.size()));
     const zel::TMatchState& end = Game().State();
-    QCOMPARE(end.Energy1, expected.End.Energy1);
-    QCOMPARE(end.Energy2, expected.End.Energy2);
+    QCOMPARE(end.Energy[sdRoaches], expected.End.Energy[sdRoaches]);
+    QCOMPARE(end.Energy[sdFlies], expected.End.Energy[sdFlies]);
     QVERIFY(end.Grid == expected.End.Grid);
 
-    qInfo("%d rips, energies at the end %d : %d", int(moves.size()), end.Energy1, end.Energy2);
+    qInfo("%d rips, energies at the end %d : %d", int(moves.size()), end.Energy[sdRoaches],
+          end.Energy[sdFlies]);
 
     // The winner window names the outcome.
     QVERIFY(!MainForm->isEnabled());
     QVERIFY(!XForm->isEnabled());
-    const bool draw = end.Energy1 == 0 && end.Energy2 == 0;
-    const QString winner = draw ? QStringLiteral("ВЕЛИКОЛЕПНО !") : names[end.Energy1 == 0];
+    const bool draw = end.Energy[sdRoaches] == 0 && end.Energy[sdFlies] == 0;
+    const QString winner =
+        draw ? QStringLiteral("ВЕЛИКОЛЕПНО !") : names[end.Energy[sdRoaches] == 0];
     QCOMPARE(fmWinner->WinnersName->text(), winner);
     QCOMPARE(fmWinner->pob->text(),
              draw ? QStringLiteral("ВЫ СЫГРАЛИ В НИЧЬЮ !") : QStringLiteral("ВЫ ПОБЕДИЛИ !"));

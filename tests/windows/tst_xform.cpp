@@ -128,7 +128,7 @@ void TestSidePanel::docking() {
     f.main->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));
     f.main->move(200, 90);
-    f.match.MutableState().CurrentSide = side;
+    f.match.MutableState().CurrentSide = TSide(side);
     f.side->Timer1Timer();
     const QRect m = f.main->frameGeometry();
     const int left = side == 0 ? m.left() - 56 : m.left() + m.width();

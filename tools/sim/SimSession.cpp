@@ -88,7 +88,7 @@ void TSimSession::Run(const TTokens& t, std::vector<std::string>& out) {
         Energy(t);
     } else if (cmd == "side") {
         ExpectValues(t, 1, "side S");
-        s.CurrentSide = static_cast<int>(Number(t[1], 0, 1, "side"));
+        s.CurrentSide = static_cast<TSide>(Number(t[1], sdRoaches, sdFlies, "side"));
     } else if (cmd == "rips") {
         ExpectValues(t, 1, "rips N");
         s.RipsLeft = static_cast<int>(Number(t[1], 0, MaxRipsPerTurn, "rips"));
@@ -135,8 +135,8 @@ void TSimSession::Energy(const TTokens& t) {
     ExpectValues(t, 2, "energy E1 E2");
     const auto e1 = Number(t[1], -EnergyLimit, EnergyLimit, "E1");
     const auto e2 = Number(t[2], -EnergyLimit, EnergyLimit, "E2");
-    Match.MutableState().Energy1 = static_cast<int>(e1);
-    Match.MutableState().Energy2 = static_cast<int>(e2);
+    Match.MutableState().Energy[sdRoaches] = static_cast<int>(e1);
+    Match.MutableState().Energy[sdFlies] = static_cast<int>(e2);
 }
 
 void TSimSession::Random(const TTokens& t) {
@@ -185,7 +185,7 @@ void TSimSession::Rip(const TTokens& t, std::vector<std::string>& out) {
     if (!IsPlain(s.Grid[CellIndex(col, row)]))
         throw TBadLine{"cell " + std::to_string(col) + "," + std::to_string(row) +
                        " is not a plain tile"};
-    if (s.Energy1 < RipEnergyFloor || s.Energy2 < RipEnergyFloor)
+    if (s.Energy[sdRoaches] < RipEnergyFloor || s.Energy[sdFlies] < RipEnergyFloor)
         throw TBadLine{"energy below " + std::to_string(RipEnergyFloor) + ", no more rips"};
     Printer.Out = &out;
     Match.CompleteRip(col, row);
@@ -198,7 +198,7 @@ std::string TSimSession::StateLine() const {
     std::string line = "state ";
     for (TTileKind k : s.Grid)
         line += static_cast<char>('0' + k);
-    for (int v : {s.Energy1, s.Energy2, s.CurrentSide, s.RipsLeft})
+    for (int v : {s.Energy[sdRoaches], s.Energy[sdFlies], int(s.CurrentSide), s.RipsLeft})
         line.append(" ").append(std::to_string(v));
     return line;
 }
@@ -223,7 +223,7 @@ void TSimSession::TPrinter::OnMatchStarted() {
     Print("started");
 }
 
-void TSimSession::TPrinter::OnTurnPassed(int newSide) {
+void TSimSession::TPrinter::OnTurnPassed(TSide newSide) {
     Print("turn " + std::to_string(newSide));
 }
 

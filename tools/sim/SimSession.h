@@ -63,7 +63,7 @@ class TSimSession {
         void OnFieldChanged() override;
         void OnRipsLeftChanged(int ripsLeft) override;
         void OnMatchStarted() override;
-        void OnTurnPassed(int newSide) override;
+        void OnTurnPassed(TSide newSide) override;
         void OnMatchOver(TMatchOutcome outcome) override;
 
       private:

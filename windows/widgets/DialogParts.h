@@ -12,7 +12,7 @@
 #include <algorithm>
 
 #include "assets/Pictures.h"
-#include "windows/FormBase.h"
+#include "windows/widgets/FormBase.h"
 
 namespace zel::win {
 

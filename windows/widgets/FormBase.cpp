@@ -1,4 +1,4 @@
-#include "windows/FormBase.h"
+#include "windows/widgets/FormBase.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The main window's fixed numbers and the texts more than one window shows. The two layouts are
+// read by the main window when it is built (large) and by the resolution check when it switches.
+
+#include <QColor>
+#include <QSize>
+#include <QString>
+
+#include <array>
+
+#include "core/Side.h"
+#include "view/FieldInput.h"
+#include "windows/widgets/FormBase.h"
+
+namespace zel::win {
+
+// The status panels, as the field writes to them too.
+using zel::view::TStatusPanel;
+using enum zel::view::TStatusPanel;
+
+// Exactly this width calls for the small layout; a wider screen for the large one.
+inline constexpr int SmallScreenWidth = 640;
+
+// Frame, caption and menu bar around the client area at design: 682 - 675, 537 - 489.
+inline constexpr QSize DesignFrame{7, 48};
+
+// One layout of the main window. Outer sizes are as a single-border window with a caption and a
+// menu bar measures on the platform the game was drawn for; the window keeps the client area
+// they hold there (outer size less DesignFrame).
+struct TLayout {
+    QSize Outer;
+    QSize ScrollBox;
+    int GaugeWidth;
+    int MessagePanelWidth; // status panel spMessage
+    int LayoutPanelWidth;  // status panel spLayout
+    const char* Name;      // shown in spLayout
+
+    constexpr QSize Client() const { return Outer - DesignFrame; }
+};
+
+inline constexpr TLayout LargeLayout{{682, 537}, {675, 451}, 325, 190, 135, "Высокое разрешение"};
+inline constexpr TLayout SmallLayout{{544, 425}, {540, 345}, 255, 135, 57, "640x480"};
+
+// The left edge of the main window at a handover on a 640-pixel screen, by the side to move.
+inline constexpr std::array<int, zel::SideCount> HandoverLeft{60, 36};
+
+// The colour a side's name is written in.
+inline const std::array<QColor, zel::SideCount> SideColour{clNavy, clMaroon};
+
+// Shown in spMessage for an own kill; the handover window clears it again.
+inline const QString MsgOwnKill = QStringLiteral("Своего убили!");
+
+} // namespace zel::win
