@@ -34,8 +34,12 @@ int RunFrom(const QString& folder, QString& shown) {
         }
     });
     closer.start();
-    // A program that starts after all would run until told to stop: stop it, and fail.
-    QTimer::singleShot(5000, [] { Terminate(); });
+    // A program that starts after all would run until told to stop: stop it, and fail. The
+    // guard dies with this run, so it cannot cut short a later run's error box.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { Terminate(); });
+    guard.start(5000);
     const int code = program.Run();
     QDir::setCurrent(before);
     return code;
