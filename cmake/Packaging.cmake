@@ -11,9 +11,7 @@ set(ZELVARY_INSTALL_BINDIR bin)
 set(ZELVARY_ICON_SIZES 16 22 24 32 48 64 128 256)
 set(ZELVARY_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
 
-if(TARGET zelvary)
-  find_package(Qt6 REQUIRED COMPONENTS Gui Svg)
-
+if(ZELVARY_GUI)
   # The game and its data folders.
   install(TARGETS zelvary RUNTIME DESTINATION ${ZELVARY_INSTALL_APPDIR} COMPONENT game)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/sndTrack/
@@ -101,9 +99,3 @@ libsdl2-2.0-0, libsdl2-mixer-2.0-0, ${ZELVARY_DEB_RUNTIME_DEPENDS}")
 endif()
 include(CPack)
 
-# The packaging tests live with the other tests; add them here when tests/ did not.
-get_property(zelvary_packaging_tests_added GLOBAL PROPERTY ZELVARY_PACKAGING_TESTS_ADDED)
-if(TARGET zelvary AND NOT zelvary_packaging_tests_added
-   AND EXISTS ${PROJECT_SOURCE_DIR}/tests/packaging/CMakeLists.txt)
-  add_subdirectory(${PROJECT_SOURCE_DIR}/tests/packaging ${CMAKE_BINARY_DIR}/tests/packaging)
-endif()

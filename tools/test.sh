@@ -6,11 +6,12 @@ bash tools/install-deps.sh
 
 # A short bounded run of the fuzzers over the rules and the replay protocol (clang, libFuzzer).
 cmake -S . -B build-fuzz -G Ninja -Wno-dev -DCMAKE_CXX_COMPILER=clang++ -DZELVARY_FUZZ=ON \
-    -DZELVARY_GUI=OFF -DZELVARY_BENCHMARKS=OFF >/dev/null
+    -DZELVARY_GUI=OFF >/dev/null
 cmake --build build-fuzz --target fuzz_sim_protocol fuzz_rip_settle zelvary_fuzz_replay
 ctest --test-dir build-fuzz --output-on-failure -R '^fuzz_'
 
-# The whole suite: core, replay tool, pictures, sound, view, windows, monkey, packaging, X server.
+# The whole suite: formatting, core, replay tool, pictures, sound, view, windows, monkey,
+# packaging, X server.
 cmake -S . -B build -G Ninja -Wno-dev >/dev/null
 cmake --build build
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy

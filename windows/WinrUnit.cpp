@@ -1,15 +1,12 @@
 #include "windows/WinrUnit.h"
 
 #include "core/Match.h"
+#include "sound/SoundEvents.h"
 #include "view/FieldCanvas.h"
 #include "windows/Dialogs.h"
 #include "windows/ExUnit.h"
 #include "windows/Forms.h"
 #include "windows/MainUnit.h"
-
-#ifdef ZELVARY_SOUND_PRESENT
-#include "sound/SoundEvents.h"
-#endif
 
 namespace zel::win {
 
@@ -46,16 +43,12 @@ TfmWinner::TfmWinner(QWidget* parent) : TDialogForm(parent) {
     connect(btNewGame, &QPushButton::clicked, this, &TfmWinner::btNewGameClick);
     connect(btExit, &QPushButton::clicked, this, &TfmWinner::btExitClick);
 
-#ifdef ZELVARY_SOUND_PRESENT
     if (HasAudio()) Win = zel::snd::OpenSound(Audio(), zel::snd::ESound::Win);
     if (MainForm) Sounds().Players().mpWin = Win.get();
-#endif
 }
 
 TfmWinner::~TfmWinner() {
-#ifdef ZELVARY_SOUND_PRESENT
     if (MainForm && Sounds().Players().mpWin == Win.get()) Sounds().Players().mpWin = nullptr;
-#endif
     if (fmWinner == this) fmWinner = nullptr;
 }
 
@@ -100,11 +93,7 @@ void TfmWinner::FormShow() {
     EnableWindowsBehind(false);
     activateWindow();
     ShowOutcome(Outcome);
-#ifdef ZELVARY_SOUND_PRESENT
     if (MainForm) Sounds().WinnerShown();
-#else
-    // Without the sound layer the melody's stop and the win sound are left out.
-#endif
 }
 
 void TfmWinner::btNewGameClick() {

@@ -54,7 +54,7 @@ QSet<QRgb> DistinctColours(const QImage& picture) {
 
 } // namespace
 
-class TestPictures : public QObject {
+class TstPictures : public QObject {
     Q_OBJECT
 
   private slots:
@@ -315,5 +315,5 @@ class TestPictures : public QObject {
     }
 };
 
-QTEST_MAIN(TestPictures)
+QTEST_MAIN(TstPictures)
 #include "tst_pictures.moc"

@@ -1,24 +1,21 @@
 #pragma once
 
-#include "core/MatchObserver.h"
+#include "tools/sim/NotificationPrinter.h"
 
 #include <string>
 #include <vector>
 
 namespace zel::test {
 
-// Keeps every notification as one short line, e.g. "energy 249 250", "killed own", "turn 1".
-class TRecordingObserver : public IMatchObserver {
+// Keeps every notification as the replay tool prints it, e.g. "energy 249 250", "killed own",
+// "turn 1".
+class TRecordingObserver : public sim::TNotificationPrinter {
   public:
-    std::vector<std::string> Events;
+    TRecordingObserver() { Out = &Events; }
+    TRecordingObserver(const TRecordingObserver&) = delete;
+    TRecordingObserver& operator=(const TRecordingObserver&) = delete;
 
-    void OnEnergyChanged(int energy1, int energy2) override;
-    void OnInsectKilled(bool ownKill) override;
-    void OnFieldChanged() override;
-    void OnRipsLeftChanged(int ripsLeft) override;
-    void OnMatchStarted() override;
-    void OnTurnPassed(TSide newSide) override;
-    void OnMatchOver(TMatchOutcome outcome) override;
+    std::vector<std::string> Events;
 };
 
 } // namespace zel::test

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "core/Match.h"
+#include "tests/windows/WindowFixture.h"
 #include "view/FieldImage.h"
 #include "windows/AbUnit.h"
 #include "windows/AnnoUnit.h"
@@ -20,13 +21,10 @@
 namespace zel::monkey {
 
 using namespace zel::win;
+using zel::win::testing::OwnEnabled;
+using zel::win::testing::Snapshot;
 
 namespace {
-
-// The window's own enabled flag (a child of a disabled window keeps its own).
-bool OwnEnabled(const QWidget* w) {
-    return !w->testAttribute(Qt::WA_ForceDisabled);
-}
 
 bool Blocked(const QWidget* w) {
     const QWidget* modal = QApplication::activeModalWidget();
@@ -36,27 +34,6 @@ bool Blocked(const QWidget* w) {
 QString Name(const QWidget* w) {
     return w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName();
 }
-
-} // namespace
-
-QString WindowsState() {
-    const std::pair<const char*, const QWidget*> dialogs[] = {
-        {"names", NamesForm}, {"anno", fmAnno},     {"restart", fmRestart},
-        {"exit", fmExit},     {"winner", fmWinner}, {"about", fmAbout}};
-    QStringList parts;
-    for (const auto& [name, w] : dialogs)
-        if (w->isVisible())
-            parts << QString::fromLatin1(name) +
-                         (OwnEnabled(w) ? QLatin1Char('+') : QLatin1Char('-'));
-    parts << QStringLiteral("| main") +
-                 (OwnEnabled(MainForm) ? QLatin1Char('+') : QLatin1Char('-'));
-    parts << QStringLiteral("side") + (OwnEnabled(XForm) ? QLatin1Char('+') : QLatin1Char('-'));
-    parts << QStringLiteral("scroll") +
-                 (OwnEnabled(MainForm->ScrollBox) ? QLatin1Char('+') : QLatin1Char('-'));
-    return parts.join(QLatin1Char(' '));
-}
-
-namespace {
 
 QString CheckDialogs() {
     if (Terminating()) return QStringLiteral("the program ended without the exit window's \"Да\"");
@@ -71,10 +48,9 @@ QString CheckDialogs() {
         if (d != fmAbout) dialogUp = true;
         if (OwnEnabled(d) && !Blocked(d)) ++inCharge;
     }
-    if (inCharge > 1) return QStringLiteral("more than one dialog in charge: ") + WindowsState();
+    if (inCharge > 1) return QStringLiteral("more than one dialog in charge: ") + Snapshot();
     if (dialogUp && (OwnEnabled(MainForm) || OwnEnabled(XForm)))
-        return QStringLiteral("main window or side panel usable behind a dialog: ") +
-               WindowsState();
+        return QStringLiteral("main window or side panel usable behind a dialog: ") + Snapshot();
     return {};
 }
 

@@ -8,9 +8,6 @@ namespace zel::monkey {
 // broke. `ripStartedFrom` is the phase before the event when the event started a rip, else -1.
 QString BrokenInvariant(int ripStartedFrom);
 
-// "names- exit+ | main- side- field+": the visible dialogs and who takes input.
-QString WindowsState();
-
 // The name fields: at most 12 characters, capitals, no half of a surrogate pair.
 QString BrokenNameField(const QString& text);
 

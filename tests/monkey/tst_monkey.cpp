@@ -19,9 +19,9 @@
 #include <thread>
 
 #include "core/Match.h"
-#include "sound/FakeAudio.h"
 #include "tests/monkey/Monkey.h"
 #include "tests/monkey/MonkeyChecks.h"
+#include "tests/windows/WindowFixture.h"
 #include "windows/Forms.h"
 #include "windows/MainUnit.h"
 #include "windows/Startup.h"
@@ -86,14 +86,6 @@ class TWatchdog {
     std::thread Thread;
 };
 
-void QuietPlatformWarnings() {
-    static const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
-            if (message.startsWith(QLatin1String("This plugin does not support"))) return;
-            if (previous) previous(type, context, message);
-        });
-}
-
 } // namespace
 
 class TstMonkey : public QObject {
@@ -107,16 +99,11 @@ void TstMonkey::randomEvents() {
     const int events = static_cast<int>(EnvNumber("ZELVARY_MONKEY_EVENTS", 3000));
     const qint64 limitMs = static_cast<qint64>(EnvNumber("ZELVARY_MONKEY_EVENT_MS", 2000));
     const bool trace = EnvNumber("ZELVARY_MONKEY_TRACE", 0) != 0;
-    QuietPlatformWarnings();
 
     int helpRequests = 0;
     TMainForm::HelpViewer = [&helpRequests](const QUrl&) { ++helpRequests; };
-    zel::TScriptedRandom random(seed);
-    zel::snd::TFakeAudioSystem audio;
-    TProgram program(random, audio);
-    program.ShowError = [](const QString&) {};
-    QVERIFY(program.CreateWindows());
-    MainForm->show();
+    zel::win::testing::TTestProgram program(seed, zel::win::testing::noRunning);
+    QVERIFY(program.Created);
 
     zel::monkey::TMonkey monkey(seed);
     TWatchdog watchdog(seed, static_cast<int>(std::max<qint64>(10, 5 * limitMs / 1000)));
@@ -133,7 +120,7 @@ void TstMonkey::randomEvents() {
         if (recent.size() > 40) recent.pop_front();
         if (trace)
             std::fprintf(stderr, "#%d %s | phase %d | %s\n", i, qPrintable(what),
-                         int(Game().State().Phase), qPrintable(zel::monkey::WindowsState()));
+                         int(Game().State().Phase), qPrintable(zel::win::testing::Snapshot()));
 
         const zel::TTurnPhase after = Game().State().Phase;
         const bool ripStarted = after == zel::tpRipRunning && before != zel::tpRipRunning;

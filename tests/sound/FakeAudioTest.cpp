@@ -1,4 +1,4 @@
-#include "sound/FakeAudio.h"
+#include "tests/sound/FakeAudio.h"
 #include "sound/SoundEvents.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "sound/SoundEvents.h"
 #include "core/Match.h"
 #include "core/Random.h"
-#include "sound/FakeAudio.h"
+#include "tests/sound/FakeAudio.h"
 
 #include <gtest/gtest.h>
 

@@ -1,51 +1,6 @@
 #include "tests/view/ViewFixture.h"
 
-#include <cstring>
-#include <stdexcept>
-
 namespace zel::view::test {
-
-TTileGrid Board(const char* rows) {
-    TTileGrid grid{};
-    const char* p = rows;
-    for (int r = 0; r < FieldRows; ++r) {
-        while (*p == '\n' || *p == ' ')
-            ++p;
-        for (int c = 0; c < FieldCols; ++c, ++p) {
-            TTileKind k;
-            switch (*p) {
-            case '^':
-                k = tkUp;
-                break;
-            case 'v':
-                k = tkDown;
-                break;
-            case '<':
-                k = tkLeft;
-                break;
-            case '>':
-                k = tkRight;
-                break;
-            case '+':
-                k = tkAll;
-                break;
-            case 'f':
-                k = tkFly;
-                break;
-            case 'r':
-                k = tkRoach;
-                break;
-            case '.':
-                k = tkEmpty;
-                break;
-            default:
-                throw std::invalid_argument("bad board character");
-            }
-            grid[CellIndex(c, r)] = k;
-        }
-    }
-    return grid;
-}
 
 TTilePictures PatternPictures() {
     TTilePictures pics;

@@ -5,13 +5,13 @@
 #include <QString>
 
 #include "core/TileKind.h"
+#include "tests/core/Board.h"
 #include "view/FieldCanvas.h"
 
 namespace zel::view::test {
 
-// A board drawn as ten lines of twenty characters, top row first:
-//   ^ up, v down, < left, > right, + all, f fly, r roach, . empty.
-TTileGrid Board(const char* rows);
+// Boards drawn as text, in the core tests' alphabet.
+using zel::test::ParseBoard;
 
 // Pictures that tell every kind and every pixel apart, none navy except tkEmpty (solid navy).
 // Made in RGB888, the format of the program's tiles.

@@ -13,27 +13,27 @@ namespace {
 
 // Every kind, empties and insects among the arrows, in all corners.
 const char* const MixedBoard = R"(
-+^v<>fr.+^v<>fr.+^vr
-^v<>fr.+^v<>fr.+^v<f
-v<>fr.+^v<>fr.+^v<>.
-<>fr.+^v<>fr.+^v<>f+
->fr.+^v<>fr.+^v<>fr^
-fr.+^v<>fr.+^v<>fr.v
-r.+^v<>fr.+^v<>fr.+<
-.+^v<>fr.+^v<>fr.+^>
-+^v<>fr.+^v<>fr.+^vf
-.^v<>fr.+^v<>fr.+^v+
++^v<>FR.+^v<>FR.+^vR
+^v<>FR.+^v<>FR.+^v<F
+v<>FR.+^v<>FR.+^v<>.
+<>FR.+^v<>FR.+^v<>F+
+>FR.+^v<>FR.+^v<>FR^
+FR.+^v<>FR.+^v<>FR.v
+R.+^v<>FR.+^v<>FR.+<
+.+^v<>FR.+^v<>FR.+^>
++^v<>FR.+^v<>FR.+^vF
+.^v<>FR.+^v<>FR.+^v+
 )";
 
 const char* const FullBoard = R"(
 ^^^^^^^^^^vvvvvvvvvv
 <<<<<<<<<<>>>>>>>>>>
-++++++++++ffffffffff
-rrrrrrrrrr^v<>+^v<>+
+++++++++++FFFFFFFFFF
+RRRRRRRRRR^v<>+^v<>+
 ^^^^^^^^^^vvvvvvvvvv
 <<<<<<<<<<>>>>>>>>>>
-++++++++++ffffffffff
-rrrrrrrrrr^v<>+^v<>+
+++++++++++FFFFFFFFFF
+RRRRRRRRRR^v<>+^v<>+
 ^^^^^^^^^^vvvvvvvvvv
 <<<<<<<<<<>>>>>>>>>>
 )";
@@ -89,13 +89,13 @@ class TstFieldCanvas : public QObject {
     }
     void drawFieldCopiesEveryCellExactly() {
         QFETCH(QString, board);
-        const TTileGrid grid = Board(board.toLatin1().constData());
+        const TTileGrid grid = ParseBoard(board.toStdString());
         const TTilePictures pics = PatternPictures();
         TFieldCanvas canvas;
         canvas.ClearField();
         PaintJunk(canvas); // a previous match must not show through anywhere
         canvas.ClearField();
-        canvas.DrawField(Board(FullBoard), pics);
+        canvas.DrawField(ParseBoard(FullBoard), pics);
         canvas.DrawField(grid, pics);
         for (int c = 0; c < FieldCols; ++c)
             for (int r = 0; r < FieldRows; ++r) {
@@ -109,7 +109,7 @@ class TstFieldCanvas : public QObject {
     void emptyCellIsSolidNavyLikeItsSeparators() {
         TFieldCanvas canvas;
         canvas.ClearField();
-        canvas.DrawField(Board(MixedBoard), PatternPictures());
+        canvas.DrawField(ParseBoard(MixedBoard), PatternPictures());
         // (7,0) is empty: its whole 56x56 cell, separators included, is navy.
         for (int j = 0; j < CellSize; ++j)
             for (int i = 0; i < CellSize; ++i)
@@ -119,7 +119,7 @@ class TstFieldCanvas : public QObject {
 
     void drawFieldOnAnUnsizedCanvasKeepsSeparatorsNavy() {
         TFieldCanvas canvas;
-        canvas.DrawField(Board(FullBoard), PatternPictures());
+        canvas.DrawField(ParseBoard(FullBoard), PatternPictures());
         QCOMPARE(canvas.Image().size(), QSize(1120, 560));
         QVERIFY(SeparatorMismatch(canvas).isEmpty());
     }
@@ -150,7 +150,7 @@ class TstFieldCanvas : public QObject {
         if (stock[0].isNull()) QSKIP("built without the program's pictures");
         TFieldCanvas canvas;
         canvas.ClearField();
-        const TTileGrid grid = Board(MixedBoard);
+        const TTileGrid grid = ParseBoard(MixedBoard);
         canvas.DrawField(grid);
         for (int c = 0; c < FieldCols; ++c)
             for (int r = 0; r < FieldRows; ++r) {

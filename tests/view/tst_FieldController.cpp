@@ -19,7 +19,7 @@ namespace {
 
 // (3,2) up onto a plain tile; (0,0) roach; (1,0) fly; (2,0) empty.
 const char* const Board1 = R"(
-rf.^^^^^^^^^^^^^^^^^
+RF.^^^^^^^^^^^^^^^^^
 ^^^^^^^^^^^^^^^^^^^^
 ^^^^^^^^^^^^^^^^^^^^
 ^^^^^^^^^^^^^^^^^^^^
@@ -50,7 +50,7 @@ struct TRig {
     explicit TRig(bool realCompletion = false) {
         Match.StartMatch();
         TMatchState& s = Match.MutableState();
-        s.Grid = Board(Board1);
+        s.Grid = ParseBoard(Board1);
         s.Phase = tpRipping;
         s.RipsLeft = 2;
         Canvas.ClearField();

@@ -20,8 +20,8 @@ namespace {
 // cell as targets.
 const char* const EdgeBoard = R"(
 +^^^^^^^^^^^^^^^^^^>
-<+r^^^^^^^^^^^^^^^^>
-<fv^^^^^^^^^^^^^^^^>
+<+R^^^^^^^^^^^^^^^^>
+<Fv^^^^^^^^^^^^^^^^>
 <^.^^^^^^^^^^^^^^^^>
 <^^^^^^^^^^^^^^^^^^>
 <^^^^^^^^^^^^^^^^^^>
@@ -94,7 +94,7 @@ TCellSet ChangedCells(const QImage& before, const TFieldCanvas& after, bool* sep
 class TstRipAnimation : public QObject {
     Q_OBJECT
 
-    TTileGrid Grid = Board(EdgeBoard);
+    TTileGrid Grid = ParseBoard(EdgeBoard);
     TTilePictures Pics = PatternPictures();
 
     void Draw(TFieldCanvas& canvas) {

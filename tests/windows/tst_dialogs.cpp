@@ -5,7 +5,7 @@
 #include <QFontMetrics>
 #include <QTest>
 
-#include "tests/windows/tst_dialogs_program.h"
+#include "tests/windows/WindowFixture.h"
 
 using namespace zel::win;
 using namespace zel::win::testing;

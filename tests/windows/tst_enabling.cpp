@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "tests/windows/tst_dialogs_program.h"
+#include "tests/windows/WindowFixture.h"
 
 using namespace zel::win;
 using zel::sdFlies;

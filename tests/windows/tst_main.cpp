@@ -6,7 +6,8 @@
 
 #include "assets/Pictures.h"
 #include "core/Match.h"
-#include "sound/FakeAudio.h"
+#include "tests/sound/FakeAudio.h"
+#include "tests/windows/WindowFixture.h"
 #include "view/FieldCanvas.h"
 #include "view/FieldController.h"
 #include "view/FieldImage.h"
@@ -20,30 +21,8 @@ using namespace zel::win;
 
 namespace {
 
-struct TMainFixture {
-    TScriptedRandom random{11};
-    snd::TFakeAudioSystem audio;
-    TMatch match{random};
-    std::unique_ptr<TMainForm> main;
-    std::unique_ptr<TfmGfx> gfx;
-    std::unique_ptr<TXForm> side;
-
-    TMainFixture() {
-        SetGame(&match);
-        SetAudio(&audio);
-        main = std::make_unique<TMainForm>();
-        gfx = std::make_unique<TfmGfx>();
-        side = std::make_unique<TXForm>();
-        main->namestimer->stop(); // no names window here
-        main->tmRes->stop();
-    }
-    ~TMainFixture() {
-        side.reset();
-        gfx.reset();
-        main.reset();
-        SetAudio(nullptr);
-        SetGame(nullptr);
-    }
+struct TMainFixture : win::testing::TMainAndSide {
+    TMainFixture() : TMainAndSide(11) {}
 
     // A dealt match with the field open for player 1's rips.
     void OpenField(int rips) {
@@ -75,7 +54,7 @@ TTileGrid GridOf(TTileKind kind) {
 
 } // namespace
 
-class TestMainWindow : public QObject {
+class TstMainWindow : public QObject {
     Q_OBJECT
   private slots:
     void designLayout();
@@ -97,7 +76,7 @@ class TestMainWindow : public QObject {
     void ownKillMessage();
 };
 
-void TestMainWindow::designLayout() {
+void TstMainWindow::designLayout() {
     TMainFixture f;
     TMainForm& m = *f.main;
     QCOMPARE(m.windowTitle(), QStringLiteral("Зельвары Pro"));
@@ -151,7 +130,7 @@ void TestMainWindow::designLayout() {
     QCOMPARE(m.Panel1->geometry(), QRect(0, 364, 540, 17));
 }
 
-void TestMainWindow::menus() {
+void TstMainWindow::menus() {
     TMainFixture f;
     TMainForm& m = *f.main;
     const auto menus = m.MainMenu1->actions();
@@ -196,7 +175,7 @@ void TestMainWindow::menus() {
     QVERIFY(m.btSound->isChecked());
 }
 
-void TestMainWindow::timersAndTag() {
+void TstMainWindow::timersAndTag() {
     TScriptedRandom random{3};
     snd::TFakeAudioSystem audio;
     TMatch match{random};
@@ -226,7 +205,7 @@ void TestMainWindow::timersAndTag() {
     SetGame(nullptr);
 }
 
-void TestMainWindow::gauges_data() {
+void TstMainWindow::gauges_data() {
     QTest::addColumn<int>("energy1");
     QTest::addColumn<int>("energy2");
     QTest::addColumn<int>("progress1");
@@ -238,7 +217,7 @@ void TestMainWindow::gauges_data() {
     QTest::newRow("above range") << 300 << 300 << 0 << 250;
 }
 
-void TestMainWindow::gauges() {
+void TstMainWindow::gauges() {
     QFETCH(int, energy1);
     QFETCH(int, energy2);
     QFETCH(int, progress1);
@@ -263,7 +242,7 @@ void TestMainWindow::gauges() {
     QCOMPARE(g2.pixelColor(324, 0), QColor(Qt::black));
 }
 
-void TestMainWindow::statusBarPanels() {
+void TstMainWindow::statusBarPanels() {
     TMainFixture f;
     TStatusBar& bar = *f.main->StatusBar1;
     QCOMPARE(bar.PanelCount(), 5);
@@ -286,7 +265,7 @@ void TestMainWindow::statusBarPanels() {
     QCOMPARE(bar.PanelText(2), QStringLiteral("Бьет вверх"));
 }
 
-void TestMainWindow::ownerDrawnPanel() {
+void TstMainWindow::ownerDrawnPanel() {
     TMainFixture f;
     TStatusBar& bar = *f.main->StatusBar1;
     const QImage shot = bar.grab().toImage().convertToFormat(QImage::Format_ARGB32);
@@ -317,7 +296,7 @@ void TestMainWindow::ownerDrawnPanel() {
     QVERIFY(darkIn(r.left() + 13, r.left() + 60) > 20);
 }
 
-void TestMainWindow::gameMenuOpensWithHint() {
+void TstMainWindow::gameMenuOpensWithHint() {
     TMainFixture f;
     f.ShowMain();
     f.main->StatusBar1->SetPanelText(2, QStringLiteral("Бьет вниз"));
@@ -327,7 +306,7 @@ void TestMainWindow::gameMenuOpensWithHint() {
     f.main->mmGame->close();
 }
 
-void TestMainWindow::helpGoesToTheDesktop() {
+void TstMainWindow::helpGoesToTheDesktop() {
     TMainFixture f;
     f.ShowMain();
     QList<QUrl> opened;
@@ -347,7 +326,7 @@ void TestMainWindow::helpGoesToTheDesktop() {
     TMainForm::HelpViewer = saved;
 }
 
-void TestMainWindow::mouseDownTexts_data() {
+void TstMainWindow::mouseDownTexts_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("side");
     QTest::addColumn<int>("button");
@@ -369,7 +348,7 @@ void TestMainWindow::mouseDownTexts_data() {
                             << QPoint(2, 0) << "А теперь покрутите";
 }
 
-void TestMainWindow::mouseDownTexts() {
+void TstMainWindow::mouseDownTexts() {
     QFETCH(int, kind);
     QFETCH(int, side);
     QFETCH(int, button);
@@ -397,7 +376,7 @@ void TestMainWindow::mouseDownTexts() {
     }
 }
 
-void TestMainWindow::pressesIgnoredWhileFieldClosed() {
+void TstMainWindow::pressesIgnoredWhileFieldClosed() {
     TMainFixture f;
     f.match.StartMatch();
     f.ShowMain();
@@ -408,7 +387,7 @@ void TestMainWindow::pressesIgnoredWhileFieldClosed() {
     QVERIFY(!f.main->tmRip->isActive());
 }
 
-void TestMainWindow::wheelSteps() {
+void TstMainWindow::wheelSteps() {
     TMainFixture f;
     f.ShowMain();
     QScrollBar* vbar = f.main->ScrollBox->verticalScrollBar();
@@ -453,7 +432,7 @@ void TestMainWindow::wheelSteps() {
     QCOMPARE(vbar->value(), 27);
 }
 
-void TestMainWindow::ripThroughMainWindow() {
+void TstMainWindow::ripThroughMainWindow() {
     TMainFixture f;
     f.OpenField(2);
     TTileGrid g = GridOf(tkAll);
@@ -496,7 +475,7 @@ void TestMainWindow::ripThroughMainWindow() {
     QCOMPARE(std::count(log.begin(), log.end(), std::string("mpClick.Play")), 28);
 }
 
-void TestMainWindow::newMatchCancelsRunningRip() {
+void TstMainWindow::newMatchCancelsRunningRip() {
     TMainFixture f;
     f.OpenField(1);
     f.ShowMain();
@@ -522,7 +501,7 @@ void TestMainWindow::newMatchCancelsRunningRip() {
     QVERIFY(f.main->FieldCanvas().Image() == expected.Image());
 }
 
-void TestMainWindow::clickOnClearedFieldStartsNothing() {
+void TstMainWindow::clickOnClearedFieldStartsNothing() {
     TMainFixture f;
     f.OpenField(1);
     f.match.MutableState().Phase = tpMatchOver; // the winner's "Еще раз" cleared the canvas
@@ -534,7 +513,7 @@ void TestMainWindow::clickOnClearedFieldStartsNothing() {
     QCOMPARE(f.match.State().Energy[sdRoaches], 250);
 }
 
-void TestMainWindow::ownKillMessage() {
+void TstMainWindow::ownKillMessage() {
     TMainFixture f;
     f.match.StartMatch();
     f.main->StatusBar1->SetPanelText(2, QString());
@@ -547,5 +526,5 @@ void TestMainWindow::ownKillMessage() {
     QVERIFY(std::find(log.begin(), log.end(), "mpOops.Play") != log.end());
 }
 
-QTEST_MAIN(TestMainWindow)
+QTEST_MAIN(TstMainWindow)
 #include "tst_main.moc"

@@ -3,7 +3,8 @@
 #include <QtTest>
 
 #include "core/Match.h"
-#include "sound/FakeAudio.h"
+#include "tests/sound/FakeAudio.h"
+#include "tests/windows/WindowFixture.h"
 #include "windows/AnnoUnit.h"
 #include "windows/ExUnit.h"
 #include "windows/Forms.h"
@@ -20,22 +21,19 @@ using namespace zel::win;
 namespace {
 
 struct TProgramFixture {
-    TScriptedRandom random{9};
-    snd::TFakeAudioSystem audio;
-    TProgram program{random, audio};
+    testing::TTestProgram program{9, testing::noRunning};
 
     TProgramFixture() {
-        QVERIFY(program.CreateWindows());
+        QVERIFY(program.Created);
         MainForm->namestimer->stop();
         MainForm->tmRes->stop();
-        MainForm->show();
         QVERIFY(QTest::qWaitForWindowExposed(MainForm));
     }
 };
 
 } // namespace
 
-class TestMainFlow : public QObject {
+class TstMainFlow : public QObject {
     Q_OBJECT
   private slots:
     void closeRequestShowsExitWindow();
@@ -44,7 +42,7 @@ class TestMainFlow : public QObject {
     void handoverAndWinner();
 };
 
-void TestMainFlow::closeRequestShowsExitWindow() {
+void TstMainFlow::closeRequestShowsExitWindow() {
     TProgramFixture f;
     QVERIFY(!MainForm->close());
     QVERIFY(MainForm->isVisible());
@@ -56,7 +54,7 @@ void TestMainFlow::closeRequestShowsExitWindow() {
     QVERIFY(MainForm->isEnabled());
 }
 
-void TestMainFlow::f2FromSidePanel() {
+void TstMainFlow::f2FromSidePanel() {
     TProgramFixture f;
     XForm->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(XForm));
@@ -74,7 +72,7 @@ void TestMainFlow::f2FromSidePanel() {
     QVERIFY(!fmRestart->isVisible());
 }
 
-void TestMainFlow::namesOpener() {
+void TstMainFlow::namesOpener() {
     TProgramFixture f;
     MainForm->namestimer->start();
     QTRY_VERIFY(NamesForm->isVisible());
@@ -83,7 +81,7 @@ void TestMainFlow::namesOpener() {
     QVERIFY(!XForm->isEnabled());
 }
 
-void TestMainFlow::handoverAndWinner() {
+void TstMainFlow::handoverAndWinner() {
     TProgramFixture f;
     Game().SetPlayerNames("ВАСЯ", "ПЕТЯ");
     MainForm->btStartGame->click();
@@ -100,5 +98,5 @@ void TestMainFlow::handoverAndWinner() {
     QVERIFY(!MainForm->isEnabled());
 }
 
-QTEST_MAIN(TestMainFlow)
+QTEST_MAIN(TstMainFlow)
 #include "tst_main_flow.moc"

@@ -1,12 +1,12 @@
 // The resolution check on a 1024x768 screen whose platform reports a window frame: no message
 // and the design layout at start, and on a desktop that shrinks to 640x480 the small layout
 // with the same client area as at design, its outer size taken from the real frame.
-#include "tests/windows/tst_res_fixture.h"
+#include "tests/windows/ResFixture.h"
 
 using namespace zel::win;
 using namespace zel::win::testing;
 
-class TestRes1024 : public QObject {
+class TstRes1024 : public QObject {
     Q_OBJECT
   private slots:
     void initTestCase();
@@ -14,11 +14,11 @@ class TestRes1024 : public QObject {
     void shrinkTo640UsesRealFrame();
 };
 
-void TestRes1024::initTestCase() {
+void TstRes1024::initTestCase() {
     QCOMPARE(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1024, 768));
 }
 
-void TestRes1024::startKeepsDesignLayout() {
+void TstRes1024::startKeepsDesignLayout() {
     TMessageLog log;
     TResProgram program;
     QVERIFY(program.Created);
@@ -38,7 +38,7 @@ void TestRes1024::startKeepsDesignLayout() {
     QTRY_COMPARE(XForm->height(), outer.height());
 }
 
-void TestRes1024::shrinkTo640UsesRealFrame() {
+void TstRes1024::shrinkTo640UsesRealFrame() {
     TMessageLog log;
     TResProgram program;
     QVERIFY(program.Created);
@@ -70,7 +70,7 @@ void TestRes1024::shrinkTo640UsesRealFrame() {
 }
 
 int main(int argc, char** argv) {
-    TestRes1024 tests;
+    TstRes1024 tests;
     return RunOnScreen(argc, argv, 1024, 768, true, tests);
 }
 

@@ -2,7 +2,7 @@
 // check's message and the small layout, a desktop that grows, shrinks below 640 or changes
 // while the About window is open or the game is minimised, the names-window wait and the shift
 // at each handover.
-#include "tests/windows/tst_res_fixture.h"
+#include "tests/windows/ResFixture.h"
 
 using namespace zel::win;
 using namespace zel::win::testing;
@@ -21,7 +21,7 @@ bool StartSmall(TResProgram& program, TMessageLog& log) {
 
 } // namespace
 
-class TestRes640 : public QObject {
+class TstRes640 : public QObject {
     Q_OBJECT
   private slots:
     void initTestCase();
@@ -39,13 +39,13 @@ class TestRes640 : public QObject {
     void firstShowUsesDesignFrame();
 };
 
-void TestRes640::initTestCase() {
+void TstRes640::initTestCase() {
     QCOMPARE(QGuiApplication::primaryScreen()->geometry(), QRect(QPoint(0, 0), Screen640));
 }
 
 // The real information box: M1 comes before the names window, which waits while the box is
 // open; "OK" brings the small layout at 48, 27, then the names window.
-void TestRes640::startShowsBoxThenSmallLayoutThenNames() {
+void TstRes640::startShowsBoxThenSmallLayoutThenNames() {
     TBoxCloser closer;
     TResProgram program;
     QVERIFY(program.Created);
@@ -76,7 +76,7 @@ void TestRes640::startShowsBoxThenSmallLayoutThenNames() {
 }
 
 // The desktop grows to 800x600: M2, the large layout, centred; the visible dialogs centred.
-void TestRes640::screenGrowsTo800() {
+void TstRes640::screenGrowsTo800() {
     TMessageLog log;
     TResProgram program;
     QVERIFY(StartSmall(program, log));
@@ -118,7 +118,7 @@ void TestRes640::screenGrowsTo800() {
 
 // The real box for M2 while the names window is up and the main window disabled: the box
 // takes input, and the names window is centred after the switch.
-void TestRes640::growingBehindNamesWindowRealBox() {
+void TstRes640::growingBehindNamesWindowRealBox() {
     TBoxCloser closer;
     TResProgram program;
     QVERIFY(program.Created);
@@ -139,7 +139,7 @@ void TestRes640::growingBehindNamesWindowRealBox() {
 
 // The opener does not wait for M2 on a wider screen: it disables the main window while the box
 // is open, and the box still takes its "OK".
-void TestRes640::openerFiresWhileBoxIsOpen() {
+void TstRes640::openerFiresWhileBoxIsOpen() {
     TBoxCloser closer(30);
     TResProgram program;
     QVERIFY(program.Created);
@@ -158,7 +158,7 @@ void TestRes640::openerFiresWhileBoxIsOpen() {
 
 // Below 640: no message, no layout, but the visible names, handover, winner and exit windows
 // are brought forward and centred at every tick; hidden ones and the restart window stay.
-void TestRes640::narrowerScreenOnlyCentresDialogs() {
+void TstRes640::narrowerScreenOnlyCentresDialogs() {
     TMessageLog log;
     TResProgram program;
     QVERIFY(StartSmall(program, log));
@@ -190,7 +190,7 @@ void TestRes640::narrowerScreenOnlyCentresDialogs() {
 }
 
 // With the About window open nothing is checked; the first tick after it closes is.
-void TestRes640::aboutWindowSuspendsCheck() {
+void TstRes640::aboutWindowSuspendsCheck() {
     TMessageLog log;
     TResProgram program;
     QVERIFY(StartSmall(program, log));
@@ -213,7 +213,7 @@ void TestRes640::aboutWindowSuspendsCheck() {
 }
 
 // Minimised, nothing is checked; after the restore a mismatch brings its message at once.
-void TestRes640::minimisingSuspendsCheck() {
+void TstRes640::minimisingSuspendsCheck() {
     TMessageLog log;
     TResProgram program;
     QVERIFY(StartSmall(program, log));
@@ -235,7 +235,7 @@ void TestRes640::minimisingSuspendsCheck() {
 
 // The check stays off while a box is open, even across a minimise and restore, and a minimise
 // during the box keeps it off until the restore.
-void TestRes640::noSecondBoxWhileOneIsOpen() {
+void TstRes640::noSecondBoxWhileOneIsOpen() {
     TMessageLog log;
     TResProgram program;
     QVERIFY(StartSmall(program, log));
@@ -260,7 +260,7 @@ void TestRes640::noSecondBoxWhileOneIsOpen() {
 
 // On a 640-pixel screen every handover, the first of a match included, puts the main window's
 // left edge at 60 (player 1) or 36 (player 2); the top stays, and both windows stay on screen.
-void TestRes640::handoverShift() {
+void TstRes640::handoverShift() {
     TMessageLog log;
     TResProgram program;
     QVERIFY(StartSmall(program, log));
@@ -297,7 +297,7 @@ void TestRes640::handoverShift() {
 
 // The opener waits while the screen is exactly 640 wide and the small layout is not in force,
 // and does not wait for a switch back on a wider screen.
-void TestRes640::namesOpenerWaitRule() {
+void TstRes640::namesOpenerWaitRule() {
     TMessageLog log;
     TResProgram program;
     QVERIFY(program.Created);
@@ -320,7 +320,7 @@ void TestRes640::namesOpenerWaitRule() {
 }
 
 // A switch inverts both marks and applies its layout only when its own item is now checked.
-void TestRes640::switchHandlersInvertBothMarks() {
+void TstRes640::switchHandlersInvertBothMarks() {
     TResProgram program;
     QVERIFY(program.Created);
     MainForm->tmRes->stop();
@@ -346,7 +346,7 @@ void TestRes640::switchHandlersInvertBothMarks() {
 }
 
 // With no frame reported, the first show centres the design layout as 682 x 537.
-void TestRes640::firstShowUsesDesignFrame() {
+void TstRes640::firstShowUsesDesignFrame() {
     ScreenRectSource = [] { return QRect(0, 0, 1024, 768); };
     TResProgram program;
     QVERIFY(program.Created);
@@ -358,7 +358,7 @@ void TestRes640::firstShowUsesDesignFrame() {
 }
 
 int main(int argc, char** argv) {
-    TestRes640 tests;
+    TstRes640 tests;
     return RunOnScreen(argc, argv, 640, 480, false, tests);
 }
 

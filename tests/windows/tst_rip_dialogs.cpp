@@ -2,7 +2,7 @@
 // when the rip itself ends in the handover window, so two dialogs are never in charge at once.
 #include <QTest>
 
-#include "tests/windows/tst_dialogs_program.h"
+#include "tests/windows/WindowFixture.h"
 #include "view/FieldImage.h"
 
 using namespace zel;

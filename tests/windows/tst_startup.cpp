@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/Match.h"
-#include "sound/FakeAudio.h"
 #include "sound/SoundEvents.h"
+#include "tests/sound/FakeAudio.h"
 #include "windows/AbUnit.h"
 #include "windows/AnnoUnit.h"
 #include "windows/ExUnit.h"
@@ -36,7 +36,7 @@ std::vector<bool> Existing() {
 
 } // namespace
 
-class TestStartup : public QObject {
+class TstStartup : public QObject {
     Q_OBJECT
   private slots:
     void loadingWindow();
@@ -47,7 +47,7 @@ class TestStartup : public QObject {
     void runShowsErrorBoxAndEndsWithOne();
 };
 
-void TestStartup::loadingWindow() {
+void TstStartup::loadingWindow() {
     TForm5 w;
     QCOMPARE(w.size(), QSize(249, 81));
     QCOMPARE(w.windowTitle(), QStringLiteral("Зельвары Pro"));
@@ -66,7 +66,7 @@ void TestStartup::loadingWindow() {
     QCOMPARE(w.ProgressBar1->value(), 11);
 }
 
-void TestStartup::windowsInOrder() {
+void TstStartup::windowsInOrder() {
     TScriptedRandom random{1};
     snd::TFakeAudioSystem audio;
     TProgram program(random, audio);
@@ -96,13 +96,13 @@ void TestStartup::windowsInOrder() {
     QVERIFY(Sounds().Players().mpMusic == fmGfx->mpMusic());
 }
 
-void TestStartup::creationFailure_data() {
+void TstStartup::creationFailure_data() {
     QTest::addColumn<int>("window");
     for (int i = 1; i <= 9; ++i)
         QTest::newRow(qPrintable(QString::number(i))) << i;
 }
 
-void TestStartup::creationFailure() {
+void TstStartup::creationFailure() {
     QFETCH(int, window);
     TScriptedRandom random{1};
     snd::TFakeAudioSystem audio;
@@ -121,7 +121,7 @@ void TestStartup::creationFailure() {
     QVERIFY(!HasGame());
 }
 
-void TestStartup::missingSoundFile() {
+void TstStartup::missingSoundFile() {
     TScriptedRandom random{1};
     snd::TFakeAudioSystem audio;
     audio.SetMissing("sndTrack/wind.mid");
@@ -136,7 +136,7 @@ void TestStartup::missingSoundFile() {
     QVERIFY(program.LoadingWindow.isNull());
 }
 
-void TestStartup::runShowsErrorBoxAndEndsWithOne() {
+void TstStartup::runShowsErrorBoxAndEndsWithOne() {
     TScriptedRandom random{1};
     snd::TFakeAudioSystem audio;
     audio.SetMissing("sndTrack/oops.wav");
@@ -159,5 +159,5 @@ void TestStartup::runShowsErrorBoxAndEndsWithOne() {
     QVERIFY(program.LoadingWindow.isNull());
 }
 
-QTEST_MAIN(TestStartup)
+QTEST_MAIN(TstStartup)
 #include "tst_startup.moc"

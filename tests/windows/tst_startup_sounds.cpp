@@ -47,7 +47,7 @@ int RunFrom(const QString& folder, QString& shown) {
 
 } // namespace
 
-class TestStartupSounds : public QObject {
+class TstStartupSounds : public QObject {
     Q_OBJECT
   private slots:
     void missingFile_data();
@@ -55,7 +55,7 @@ class TestStartupSounds : public QObject {
     void noAudioDevice();
 };
 
-void TestStartupSounds::missingFile_data() {
+void TstStartupSounds::missingFile_data() {
     QTest::addColumn<QString>("missing");
     QTest::addColumn<bool>("unreadable");
     for (const QString& file : SoundFiles) {
@@ -64,7 +64,7 @@ void TestStartupSounds::missingFile_data() {
     }
 }
 
-void TestStartupSounds::missingFile() {
+void TstStartupSounds::missingFile() {
     QFETCH(QString, missing);
     QFETCH(bool, unreadable);
     const QString source = QCoreApplication::applicationDirPath() + "/sndTrack/";
@@ -86,7 +86,7 @@ void TestStartupSounds::missingFile() {
     QVERIFY2(shown.contains(missing), qPrintable(shown));
 }
 
-void TestStartupSounds::noAudioDevice() {
+void TstStartupSounds::noAudioDevice() {
     const QByteArray driver = qgetenv("SDL_AUDIODRIVER");
     qputenv("SDL_AUDIODRIVER", "nosuchdriver");
     QString shown;
@@ -96,5 +96,5 @@ void TestStartupSounds::noAudioDevice() {
     QVERIFY2(shown.contains("nosuchdriver"), qPrintable(shown));
 }
 
-QTEST_MAIN(TestStartupSounds)
+QTEST_MAIN(TstStartupSounds)
 #include "tst_startup_sounds.moc"

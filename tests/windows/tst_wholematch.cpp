@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/Rip.h"
-#include "tests/windows/tst_dialogs_program.h"
+#include "tests/windows/WindowFixture.h"
 #include "view/FieldCanvas.h"
 #include "view/FieldImage.h"
 

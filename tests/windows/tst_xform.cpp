@@ -2,7 +2,8 @@
 #include <QtTest>
 
 #include "core/Match.h"
-#include "sound/FakeAudio.h"
+#include "tests/sound/FakeAudio.h"
+#include "tests/windows/WindowFixture.h"
 #include "windows/Forms.h"
 #include "windows/GFXUnit.h"
 #include "windows/MainUnit.h"
@@ -13,31 +14,8 @@ using namespace zel::win;
 
 namespace {
 
-struct TSideFixture {
-    TScriptedRandom random{5};
-    snd::TFakeAudioSystem audio;
-    TMatch match{random};
-    std::unique_ptr<TMainForm> main;
-    std::unique_ptr<TfmGfx> gfx;
-    std::unique_ptr<TXForm> side;
-
-    TSideFixture() {
-        SetGame(&match);
-        SetAudio(&audio);
-        main = std::make_unique<TMainForm>();
-        gfx = std::make_unique<TfmGfx>();
-        side = std::make_unique<TXForm>();
-        main->namestimer->stop();
-        main->tmRes->stop();
-        side->Timer1->stop();
-    }
-    ~TSideFixture() {
-        side.reset();
-        gfx.reset();
-        main.reset();
-        SetAudio(nullptr);
-        SetGame(nullptr);
-    }
+struct TSideFixture : win::testing::TMainAndSide {
+    TSideFixture() : TMainAndSide(5) { side->Timer1->stop(); }
     // A new match, handed over to player 1: the panel in its Ready state.
     void Ready() {
         match.StartMatch();
@@ -57,7 +35,7 @@ QImage Shown(QLabel* image) {
 
 } // namespace
 
-class TestSidePanel : public QObject {
+class TstSidePanel : public QObject {
     Q_OBJECT
   private slots:
     void creation();
@@ -71,7 +49,7 @@ class TestSidePanel : public QObject {
     void turnResetShowsSideInsect();
 };
 
-void TestSidePanel::creation() {
+void TstSidePanel::creation() {
     TSideFixture f;
     TXForm& x = *f.side;
     QVERIFY(x.isVisible()); // created visible
@@ -100,7 +78,7 @@ void TestSidePanel::creation() {
     QCOMPARE(x.numZel->geometry(), QRect(8, 97, 39, 320));
 }
 
-void TestSidePanel::scaleShowsOnlyYellowRows() {
+void TstSidePanel::scaleShowsOnlyYellowRows() {
     TSideFixture f;
     f.side->SetPanelHeight(537);
     f.side->numZel->SetProgress(5); // all blue under the scale
@@ -116,13 +94,13 @@ void TestSidePanel::scaleShowsOnlyYellowRows() {
         QCOMPARE(QColor(empty.pixel(20, 97 + row)), QColor(Qt::yellow));
 }
 
-void TestSidePanel::docking_data() {
+void TstSidePanel::docking_data() {
     QTest::addColumn<int>("side");
     QTest::newRow("player 1, left with a gap") << 0;
     QTest::newRow("player 2, flush right") << 1;
 }
 
-void TestSidePanel::docking() {
+void TstSidePanel::docking() {
     QFETCH(int, side);
     TSideFixture f;
     f.main->show();
@@ -143,7 +121,7 @@ void TestSidePanel::docking() {
     QTRY_COMPARE(f.side->pos().x(), left2);
 }
 
-void TestSidePanel::drawFlow() {
+void TstSidePanel::drawFlow() {
     TSideFixture f;
     f.Ready();
     TXForm& x = *f.side;
@@ -165,7 +143,7 @@ void TestSidePanel::drawFlow() {
     QCOMPARE(f.match.State().Phase, tpRipping);
 }
 
-void TestSidePanel::stopBeforeFirstTickKeepsOne() {
+void TstSidePanel::stopBeforeFirstTickKeepsOne() {
     TSideFixture f;
     f.Ready();
     f.side->btPusk->click();
@@ -175,7 +153,7 @@ void TestSidePanel::stopBeforeFirstTickKeepsOne() {
     QCOMPARE(f.match.State().Phase, tpRipping);
 }
 
-void TestSidePanel::everyTickDrawsOneToFive() {
+void TstSidePanel::everyTickDrawsOneToFive() {
     TSideFixture f;
     f.Ready();
     f.side->btPusk->click();
@@ -197,7 +175,7 @@ void TestSidePanel::everyTickDrawsOneToFive() {
         QVERIFY(v >= 1 && v <= 5);
 }
 
-void TestSidePanel::newMatchDuringDrawStopsIt() {
+void TstSidePanel::newMatchDuringDrawStopsIt() {
     TSideFixture f;
     f.Ready();
     f.side->btPusk->click();
@@ -213,7 +191,7 @@ void TestSidePanel::newMatchDuringDrawStopsIt() {
     QCOMPARE(f.side->numZel->Progress(), 1);
 }
 
-void TestSidePanel::turnResetShowsSideInsect() {
+void TstSidePanel::turnResetShowsSideInsect() {
     TSideFixture f;
     f.Ready();
     f.side->btPusk->click();
@@ -227,5 +205,5 @@ void TestSidePanel::turnResetShowsSideInsect() {
     QCOMPARE(Shown(f.side->imSymbol), Stretched(f.gfx->imBwRoach));
 }
 
-QTEST_MAIN(TestSidePanel)
+QTEST_MAIN(TstSidePanel)
 #include "tst_xform.moc"

@@ -203,42 +203,4 @@ std::string TSimSession::StateLine() const {
     return line;
 }
 
-void TSimSession::TPrinter::OnEnergyChanged(int energy1, int energy2) {
-    Print("energy " + std::to_string(energy1) + " " + std::to_string(energy2));
-}
-
-void TSimSession::TPrinter::OnInsectKilled(bool ownKill) {
-    Print(ownKill ? "killed own" : "killed opponent");
-}
-
-void TSimSession::TPrinter::OnFieldChanged() {
-    Print("field");
-}
-
-void TSimSession::TPrinter::OnRipsLeftChanged(int ripsLeft) {
-    Print("rips " + std::to_string(ripsLeft));
-}
-
-void TSimSession::TPrinter::OnMatchStarted() {
-    Print("started");
-}
-
-void TSimSession::TPrinter::OnTurnPassed(TSide newSide) {
-    Print("turn " + std::to_string(newSide));
-}
-
-void TSimSession::TPrinter::OnMatchOver(TMatchOutcome outcome) {
-    switch (outcome) {
-    case moPlayer1Wins:
-        Print("over player1");
-        break;
-    case moPlayer2Wins:
-        Print("over player2");
-        break;
-    case moDraw:
-        Print("over draw");
-        break;
-    }
-}
-
 } // namespace zel::sim

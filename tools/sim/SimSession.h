@@ -2,6 +2,7 @@
 
 #include "core/Match.h"
 #include "core/Random.h"
+#include "tools/sim/NotificationPrinter.h"
 
 #include <cstdint>
 #include <string>
@@ -25,8 +26,7 @@ namespace zel::sim {
 //   rip C R           the completed rip of the plain tile (C, R): its notifications, then "done"
 //   state             "state D E1 E2 S N"
 //
-// Notifications print as "energy E1 E2", "killed own", "killed opponent", "field", "rips N",
-// "started", "turn S", "over player1", "over player2", "over draw".
+// Notifications print as TNotificationPrinter writes them.
 //
 // Blank lines (nothing but spaces) and lines starting with '#' are skipped. Tokens are separated
 // by single spaces. One '\r' at the end of a line is dropped, so CRLF scripts read like LF ones;
@@ -55,21 +55,6 @@ class TSimSession {
     std::size_t QueuedRandom() const { return Rng.Pending(); }
 
   private:
-    class TPrinter : public IMatchObserver {
-      public:
-        std::vector<std::string>* Out = nullptr;
-        void OnEnergyChanged(int energy1, int energy2) override;
-        void OnInsectKilled(bool ownKill) override;
-        void OnFieldChanged() override;
-        void OnRipsLeftChanged(int ripsLeft) override;
-        void OnMatchStarted() override;
-        void OnTurnPassed(TSide newSide) override;
-        void OnMatchOver(TMatchOutcome outcome) override;
-
-      private:
-        void Print(std::string line) { Out->push_back(std::move(line)); }
-    };
-
     using TTokens = std::vector<std::string_view>;
 
     void Run(const TTokens& t, std::vector<std::string>& out);
@@ -82,7 +67,7 @@ class TSimSession {
     std::string StateLine() const;
 
     TScriptedRandom Rng{DefaultSeed};
-    TPrinter Printer;
+    TNotificationPrinter Printer;
     TMatch Match{Rng, &Printer};
     bool Understood = true;
 };

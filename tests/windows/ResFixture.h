@@ -15,7 +15,7 @@
 
 #include <memory>
 
-#include "tests/windows/tst_dialogs_program.h"
+#include "tests/windows/WindowFixture.h"
 #include "windows/GFXUnit.h"
 #include "windows/ResUnit.h"
 
@@ -118,20 +118,11 @@ class TBoxCloser {
 };
 
 // The program's windows created and the main window shown, as the start-up routine leaves them;
-// the names-window opener runs.
-class TResProgram {
+// the names-window opener runs. A screen set for the test is dropped afterwards.
+class TResProgram : public TTestProgram {
   public:
-    explicit TResProgram(std::uint64_t seed = 7) : Random(seed), Program(Random, Audio) {
-        QuietRaiseWarnings();
-        Program.ShowError = [](const QString&) {};
-        Created = Program.CreateWindows();
-        if (Created) MainForm->show();
-    }
+    explicit TResProgram(std::uint64_t seed = 7) : TTestProgram(seed, noRunning) {}
     ~TResProgram() { ScreenRectSource = nullptr; }
-    bool Created = false;
-    zel::TScriptedRandom Random;
-    zel::snd::TFakeAudioSystem Audio;
-    TProgram Program;
 };
 
 // Where Centre puts a window of this outer size.

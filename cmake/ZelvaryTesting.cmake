@@ -1,0 +1,45 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# One way to declare a test program, GoogleTest or Qt Test alike:
+#
+#   zelvary_add_test(NAME tst_xform SOURCES tst_xform.cpp LIBS zelvary_windows_testkit
+#                    [GTEST] [TIMEOUT 120] [ENVIRONMENT VAR=value ...])
+#
+# Every test runs headless: Qt on the offscreen platform, SDL on the dummy audio driver, unless
+# ENVIRONMENT names the variable itself. GTEST programs are split into one CTest test per case.
+include_guard(GLOBAL)
+include(GoogleTest)
+
+set(ZELVARY_TEST_ENVIRONMENT QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy)
+
+function(zelvary_add_test)
+  cmake_parse_arguments(PARSE_ARGV 0 arg "GTEST" "NAME;TIMEOUT" "SOURCES;LIBS;ENVIRONMENT")
+  if(NOT arg_NAME OR NOT arg_SOURCES)
+    message(FATAL_ERROR "zelvary_add_test needs NAME and SOURCES")
+  endif()
+  if(NOT arg_TIMEOUT)
+    set(arg_TIMEOUT 120)
+  endif()
+
+  # The headless defaults, each unless the test sets that variable itself.
+  set(environment ${arg_ENVIRONMENT})
+  foreach(default IN LISTS ZELVARY_TEST_ENVIRONMENT)
+    string(REGEX REPLACE "=.*" "" var "${default}")
+    set(own ${arg_ENVIRONMENT})
+    list(FILTER own INCLUDE REGEX "^${var}=")
+    if(NOT own)
+      list(APPEND environment ${default})
+    endif()
+  endforeach()
+
+  add_executable(${arg_NAME} ${arg_SOURCES})
+  target_link_libraries(${arg_NAME} PRIVATE ${arg_LIBS})
+  if(arg_GTEST)
+    target_link_libraries(${arg_NAME} PRIVATE GTest::gtest_main)
+    gtest_discover_tests(${arg_NAME} PROPERTIES TIMEOUT ${arg_TIMEOUT} ENVIRONMENT "${environment}")
+  else()
+    set_target_properties(${arg_NAME} PROPERTIES AUTOMOC ON)
+    target_link_libraries(${arg_NAME} PRIVATE Qt6::Test)
+    add_test(NAME ${arg_NAME} COMMAND ${arg_NAME})
+    set_tests_properties(${arg_NAME} PROPERTIES TIMEOUT ${arg_TIMEOUT} ENVIRONMENT "${environment}")
+  endif()
+endfunction()

@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The windows under test: the whole program over a fake audio system and a fixed random source,
+// or the main window and side panel alone over a match; and what the tests read back from them.
+
+#include <QApplication>
+#include <QString>
+#include <QTest>
+
+#include <cstdint>
+#include <memory>
+
+#include "core/Match.h"
+#include "core/Random.h"
+#include "tests/sound/FakeAudio.h"
+#include "windows/AbUnit.h"
+#include "windows/AnnoUnit.h"
+#include "windows/ExUnit.h"
+#include "windows/Forms.h"
+#include "windows/GFXUnit.h"
+#include "windows/MainUnit.h"
+#include "windows/NamesUnit.h"
+#include "windows/RestartUnit.h"
+#include "windows/Startup.h"
+#include "windows/WinrUnit.h"
+#include "windows/XUnit.h"
+
+namespace zel::win::testing {
+
+// The offscreen platform cannot raise windows and says so each time; nothing else is hidden.
+void QuietRaiseWarnings();
+
+// Whether the names-window opener runs once the windows are up, as after the real start-up, or
+// is stopped so that each test fires it when it wants.
+enum TNamesOpener { noStopped, noRunning };
+
+// The program's windows created by the start-up routine and the main window shown. Created says
+// whether the start-up routine succeeded.
+class TTestProgram {
+  public:
+    explicit TTestProgram(std::uint64_t seed = 7, TNamesOpener opener = noStopped);
+    TTestProgram(const TTestProgram&) = delete;
+    TTestProgram& operator=(const TTestProgram&) = delete;
+
+    bool Created = false;
+    zel::TScriptedRandom Random;
+    zel::snd::TFakeAudioSystem Audio;
+    TProgram Program;
+};
+
+// The main window, the pictures window and the side panel over a match of their own, without the
+// start-up routine; the names opener and the resolution check stopped.
+struct TMainAndSide {
+    explicit TMainAndSide(std::uint64_t seed);
+    ~TMainAndSide();
+    TMainAndSide(const TMainAndSide&) = delete;
+    TMainAndSide& operator=(const TMainAndSide&) = delete;
+
+    zel::TScriptedRandom random;
+    zel::snd::TFakeAudioSystem audio;
+    zel::TMatch match{random};
+    std::unique_ptr<TMainForm> main;
+    std::unique_ptr<TfmGfx> gfx;
+    std::unique_ptr<TXForm> side;
+};
+
+// The window's own enabled flag (a child of a disabled window keeps its own).
+bool OwnEnabled(const QWidget* w);
+
+// "main+ side- names- winner+ scroll- | anno,winner": which windows take input, and which of
+// the dialogs are visible.
+QString Snapshot();
+
+// Types any text, one character (code point) per key, as a keyboard with that layout would.
+// QTest::keyClicks takes Latin-1 only.
+void TypeText(QWidget* widget, const QString& text);
+
+inline QString Utf8(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+} // namespace zel::win::testing
