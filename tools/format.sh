@@ -21,12 +21,13 @@ if [ "$check" = 0 ]; then
     "$tool" -i --style=file "${files[@]}"
     exit 0
 fi
-bad=0
-for f in "${files[@]}"; do
-    [ -f "$f" ] || continue
-    if ! "$tool" --style=file "$f" | cmp -s - "$f"; then
-        echo "not formatted: $f (run: cmake --build <build> --target format)"
-        bad=1
-    fi
-done
-exit "$bad"
+# One clang-format run for all files; it reports each unformatted line, we name each file once.
+if report=$("$tool" --style=file --dry-run -Werror "${files[@]}" 2>&1); then exit 0; fi
+bad=$(printf '%s\n' "$report" | sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: error: .*/\1/p' | sort -u)
+if [ -z "$bad" ]; then
+    printf '%s\n' "$report" >&2
+    exit 1
+fi
+printf 'not formatted: %s\n' $bad
+echo "run: cmake --build <build folder> --target format"
+exit 1
