@@ -1,41 +1,63 @@
-# Installing the game for the desktop and packaging it for Debian.
+# Installing the game for the desktop. The Debian package is built from debian/ with
+# dpkg-buildpackage, which installs through these same rules.
 #
-# Layout under the install prefix:
-#   lib/zelvary/zelvary            the game, with sndTrack/ and Help/ beside it
-#   bin/zelvary                    the launcher: starts the game from lib/zelvary
-#   share/applications, share/metainfo, share/icons/hicolor   the desktop entry, AppStream, icon
+# Layout under the install prefix (as Debian lays out its games):
+#   games/zelvary                       the game
+#   share/games/zelvary/sndTrack, Help  its data, found by the game from its own folder
+#   share/applications, share/metainfo, share/icons/hicolor   desktop entry, AppStream, icon
+#   share/man/man6, share/man/ru/man6   the manual page, in English and in Russian
+
+include(GNUInstallDirs)
 
 set(ZELVARY_APP_ID org.zelvary.ZelvaryPro)
-set(ZELVARY_INSTALL_APPDIR lib/zelvary)
-set(ZELVARY_INSTALL_BINDIR bin)
+set(ZELVARY_INSTALL_GAMESDIR games CACHE STRING "Where the game program goes, under the prefix")
+set(ZELVARY_INSTALL_GAMEDATADIR ${CMAKE_INSTALL_DATADIR}/games/zelvary CACHE STRING
+    "Where the game's sndTrack/ and Help/ go, under the prefix")
 set(ZELVARY_ICON_SIZES 16 22 24 32 48 64 128 256)
 set(ZELVARY_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
 
 if(ZELVARY_GUI)
+  # The game looks for its data beside itself (the build tree), then through the relative path
+  # from its own folder (any prefix given at install time), then at the configured place.
+  if(IS_ABSOLUTE "${ZELVARY_INSTALL_GAMESDIR}" OR IS_ABSOLUTE "${ZELVARY_INSTALL_GAMEDATADIR}")
+    message(FATAL_ERROR "ZELVARY_INSTALL_GAMESDIR and ZELVARY_INSTALL_GAMEDATADIR are relative "
+                        "to the install prefix")
+  endif()
+  file(RELATIVE_PATH zelvary_data_from_program
+       /prefix/${ZELVARY_INSTALL_GAMESDIR} /prefix/${ZELVARY_INSTALL_GAMEDATADIR})
+  set_source_files_properties(${PROJECT_SOURCE_DIR}/windows/DataDir.cpp
+    TARGET_DIRECTORY zelvary_windows
+    PROPERTIES COMPILE_DEFINITIONS
+      "ZELVARY_DATADIR=\"${CMAKE_INSTALL_PREFIX}/${ZELVARY_INSTALL_GAMEDATADIR}\";ZELVARY_DATADIR_FROM_PROGRAM=\"${zelvary_data_from_program}\"")
+
   # The game and its data folders.
-  install(TARGETS zelvary RUNTIME DESTINATION ${ZELVARY_INSTALL_APPDIR} COMPONENT game)
+  install(TARGETS zelvary RUNTIME DESTINATION ${ZELVARY_INSTALL_GAMESDIR} COMPONENT game)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/sndTrack/
-          DESTINATION ${ZELVARY_INSTALL_APPDIR}/sndTrack COMPONENT game
+          DESTINATION ${ZELVARY_INSTALL_GAMEDATADIR}/sndTrack COMPONENT game
           FILES_MATCHING PATTERN "*.wav" PATTERN "*.mid")
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/Help/
-          DESTINATION ${ZELVARY_INSTALL_APPDIR}/Help COMPONENT game
+          DESTINATION ${ZELVARY_INSTALL_GAMEDATADIR}/Help COMPONENT game
           PATTERN ".*" EXCLUDE)
 
-  # The launcher finds the game relative to itself, so any prefix (and DESTDIR) works.
-  file(RELATIVE_PATH ZELVARY_LAUNCHER_TO_APPDIR
-       /prefix/${ZELVARY_INSTALL_BINDIR} /prefix/${ZELVARY_INSTALL_APPDIR})
-  configure_file(${ZELVARY_PACKAGING_DIR}/zelvary.in
-                 ${CMAKE_BINARY_DIR}/packaging/zelvary @ONLY)
-  install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/zelvary
-          DESTINATION ${ZELVARY_INSTALL_BINDIR} COMPONENT game)
+  # The desktop entry names the installed program by its full path, which is known only at
+  # install time (cmake --install --prefix), so it is written then.
+  install(CODE "
+    set(ZELVARY_DESKTOP_TEMPLATE \"${ZELVARY_PACKAGING_DIR}/${ZELVARY_APP_ID}.desktop.in\")
+    set(ZELVARY_DESKTOP_STAGING \"${CMAKE_BINARY_DIR}/packaging/desktop\")
+    set(ZELVARY_PROGRAM \"\${CMAKE_INSTALL_PREFIX}/${ZELVARY_INSTALL_GAMESDIR}/zelvary\")
+    set(ZELVARY_DESKTOP_DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\")
+    include(\"${ZELVARY_PACKAGING_DIR}/InstallDesktopEntry.cmake\")
+  " COMPONENT game)
 
-  # Desktop entry and AppStream metadata.
+  # AppStream metadata and the manual pages.
   configure_file(${ZELVARY_PACKAGING_DIR}/${ZELVARY_APP_ID}.metainfo.xml.in
                  ${CMAKE_BINARY_DIR}/packaging/${ZELVARY_APP_ID}.metainfo.xml @ONLY)
-  install(FILES ${ZELVARY_PACKAGING_DIR}/${ZELVARY_APP_ID}.desktop
-          DESTINATION share/applications COMPONENT game)
   install(FILES ${CMAKE_BINARY_DIR}/packaging/${ZELVARY_APP_ID}.metainfo.xml
-          DESTINATION share/metainfo COMPONENT game)
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT game)
+  install(FILES ${ZELVARY_PACKAGING_DIR}/zelvary.6
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT game)
+  install(FILES ${ZELVARY_PACKAGING_DIR}/zelvary.ru.6
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/ru/man6 RENAME zelvary.6 COMPONENT game)
 
   # The program icon: the SVG itself plus PNGs rendered from it at build time.
   set(icon_svg ${PROJECT_SOURCE_DIR}/assets/art/zelvary.svg)
@@ -53,49 +75,10 @@ if(ZELVARY_GUI)
       DEPENDS zelvary-render-icon ${icon_svg}
       COMMENT "Rendering the ${size}x${size} program icon")
     list(APPEND icon_pngs ${png})
-    install(FILES ${png} DESTINATION share/icons/hicolor/${size}x${size}/apps COMPONENT game)
+    install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+            COMPONENT game)
   endforeach()
   add_custom_target(zelvary_icons ALL DEPENDS ${icon_pngs})
-  install(FILES ${icon_svg} DESTINATION share/icons/hicolor/scalable/apps
+  install(FILES ${icon_svg} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
           RENAME ${ZELVARY_APP_ID}.svg COMPONENT game)
 endif()
-
-# Debian package: cpack -G DEB (in the build folder).
-set(CPACK_PACKAGE_NAME zelvary)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "Zelvary Pro")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "two-player hot-seat tile game: roaches against flies")
-set(CPACK_PACKAGE_DESCRIPTION
-  "Zelvary Pro (Зельвары Pro) is a game for two players sharing one mouse, with a\n\
-Russian interface. Each turn a player draws how many tiles to rip, then rips\n\
-them; a ripped tile also rips the cell its arrow points at, across the edges of\n\
-the field. Every insect ripped costs its owner ten points of energy; the player\n\
-whose energy runs out loses. The rules are shown by F1.")
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
-# Only the game goes into the package (no tests or tools).
-set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};game;/")
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_NAME zelvary)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# A placeholder, not a person: replace with the real maintainer before publishing.
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Zelvary Pro maintainers <maintainers@zelvary.invalid>")
-# The shared libraries the game links (Qt 6 Widgets, Gui with its xcb platform plugin, Svg,
-# SDL2_mixer, the C++ runtime) come from dpkg-shlibdeps with their versions; below are the
-# packages the game needs at run time without linking them: the MIDI synthesiser SDL2_mixer
-# loads, its General MIDI soundfont, and the fonts with Cyrillic the windows are drawn in.
-set(ZELVARY_DEB_RUNTIME_DEPENDS
-  "libfluidsynth3, timgm6mb-soundfont, fonts-liberation, fonts-dejavu-core, fonts-comic-neue")
-find_program(ZELVARY_DPKG_SHLIBDEPS dpkg-shlibdeps)
-if(ZELVARY_DPKG_SHLIBDEPS)
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "${ZELVARY_DEB_RUNTIME_DEPENDS}")
-else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libc6, libstdc++6, libgcc-s1, libqt6core6, libqt6gui6, libqt6widgets6, libqt6svg6, \
-libsdl2-2.0-0, libsdl2-mixer-2.0-0, ${ZELVARY_DEB_RUNTIME_DEPENDS}")
-endif()
-include(CPack)
-

@@ -235,7 +235,7 @@ std::string FindSoundFont() {
     return {};
 }
 
-TSdlAudioSystem::TSdlAudioSystem() {
+TSdlAudioSystem::TSdlAudioSystem(std::string folder) : mFolder(std::move(folder)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         throw std::runtime_error(std::string("Cannot start the audio system: ") + SDL_GetError());
     Mix_Init(MIX_INIT_MID);
@@ -277,7 +277,11 @@ bool IsStandardMidiFile(const std::string& path) {
 
 } // namespace
 
-std::unique_ptr<IAudioPlayer> TSdlAudioSystem::Open(const std::string& path) {
+std::unique_ptr<IAudioPlayer> TSdlAudioSystem::Open(const std::string& name) {
+    const std::filesystem::path given(name);
+    const std::string path = mFolder.empty() || given.is_absolute()
+                                 ? name
+                                 : (std::filesystem::path(mFolder) / given).string();
     if (IsMidi(path)) {
         if (std::filesystem::exists(path) && !IsStandardMidiFile(path))
             throw std::runtime_error("Cannot open \"" + path + "\": not a standard MIDI file");

@@ -18,7 +18,8 @@ namespace zel::snd {
 class TSdlAudioSystem : public IAudioSystem {
   public:
     // Opens the audio device; throws std::runtime_error naming the device and SDL's reason.
-    TSdlAudioSystem();
+    // Relative sound file names are taken from `folder`, or the current folder when it is empty.
+    explicit TSdlAudioSystem(std::string folder = {});
     ~TSdlAudioSystem() override;
     TSdlAudioSystem(const TSdlAudioSystem&) = delete;
     TSdlAudioSystem& operator=(const TSdlAudioSystem&) = delete;
@@ -29,6 +30,7 @@ class TSdlAudioSystem : public IAudioSystem {
     const std::string& SoundFont() const { return mSoundFont; }
 
   private:
+    std::string mFolder;
     std::string mSoundFont;
     int mChannels = 0;
 };

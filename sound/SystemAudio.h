@@ -2,13 +2,15 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "sound/AudioPlayer.h"
 
 namespace zel::snd {
 
-// The audio system of the machine the program runs on, opened for the game. Throws
-// std::runtime_error when the device cannot be opened.
-std::unique_ptr<IAudioSystem> OpenSystemAudio();
+// The audio system of the machine the program runs on, opened for the game; relative sound file
+// names are taken from `folder` (the current folder when empty). Throws std::runtime_error when
+// the device cannot be opened.
+std::unique_ptr<IAudioSystem> OpenSystemAudio(const std::string& folder = {});
 
 } // namespace zel::snd

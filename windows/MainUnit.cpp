@@ -16,6 +16,7 @@
 #include "view/FieldInput.h"
 #include "windows/AbUnit.h"
 #include "windows/AnnoUnit.h"
+#include "windows/DataDir.h"
 #include "windows/Dialogs.h"
 #include "windows/ExUnit.h"
 #include "windows/Forms.h"
@@ -305,7 +306,7 @@ void TMainForm::ShowWhenFree(std::function<void()> show) {
 }
 
 void TMainForm::btContentClick() {
-    if (HelpViewer) HelpViewer(QUrl::fromLocalFile(QDir::current().absoluteFilePath(HelpFile)));
+    if (HelpViewer) HelpViewer(QUrl::fromLocalFile(DataPath(QString::fromLatin1(HelpFile))));
 }
 
 void TMainForm::btAboutClick() {

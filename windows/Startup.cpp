@@ -10,6 +10,7 @@
 #include "sound/SystemAudio.h"
 #include "windows/AbUnit.h"
 #include "windows/AnnoUnit.h"
+#include "windows/DataDir.h"
 #include "windows/ExUnit.h"
 #include "windows/Forms.h"
 #include "windows/GFXUnit.h"
@@ -112,10 +113,11 @@ int RunProgram(int argc, char** argv) {
     QApplication::setApplicationDisplayName(QString::fromUtf8(ApplicationTitle));
     QApplication::setWindowIcon(zel::art::ProgramIcon());
     QApplication::setQuitOnLastWindowClosed(false);
-    // The help file is named here and opened by the help command: HelpFile.
+    // The help file is named here and opened by the help command: HelpFile, under DataDir() as
+    // the sound files are.
 
     zel::TSeededRandom random(zel::TSeededRandom::ClockSeed());
-    TProgram program(random, zel::snd::OpenSystemAudio);
+    TProgram program(random, [] { return zel::snd::OpenSystemAudio(DataDir().toStdString()); });
     return program.Run();
 }
 

@@ -278,6 +278,31 @@ class TstSdlAudio : public QObject {
         QTRY_COMPARE_WITH_TIMEOUT(reports, 2, 10000);
     }
 
+    // The game opens its files from its data folder whatever the current folder is; an
+    // absolute name stays as it is.
+    void namesAreTakenFromTheFolderGiven() {
+        const QString saved = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(mDir.path()));
+        QString failure;
+        try {
+            TSdlAudioSystem system(ZELVARY_SNDTRACK_PARENT);
+            OpenAllSounds(system);
+            system.Open(Path("blip.wav").toStdString());
+            try {
+                system.Open("sndTrack/no-such.wav");
+                failure = "a missing file opened";
+            } catch (const std::runtime_error& e) {
+                const QString expected =
+                    QDir(ZELVARY_SNDTRACK_PARENT).filePath("sndTrack/no-such.wav");
+                if (!QString(e.what()).contains(expected)) failure = e.what();
+            }
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+        QDir::setCurrent(saved);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
+
     void theFiveGameFilesOpenAndSound() {
         const QString saved = QDir::currentPath();
         QVERIFY(QDir::setCurrent(ZELVARY_SNDTRACK_PARENT));

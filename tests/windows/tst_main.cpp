@@ -318,7 +318,8 @@ void TstMainWindow::helpGoesToTheDesktop() {
     QTest::keyClick(f.side.get(), Qt::Key_F1);
     QCOMPARE(opened.size(), 1);
     QVERIFY(opened[0].isLocalFile());
-    QCOMPARE(opened[0].toLocalFile(), QDir::current().absoluteFilePath("Help/Zelvar.hlp"));
+    // The data lies beside the program in the build tree, wherever it was started from.
+    QCOMPARE(opened[0].toLocalFile(), QCoreApplication::applicationDirPath() + "/Help/Zelvar.hlp");
 
     f.main->setEnabled(false);
     QTest::keyClick(f.side.get(), Qt::Key_F1);

@@ -24,7 +24,7 @@ int RunFrom(const QString& folder, QString& shown) {
     const QString before = QDir::currentPath();
     QDir::setCurrent(folder);
     TScriptedRandom random{1};
-    TProgram program(random, snd::OpenSystemAudio);
+    TProgram program(random, [] { return snd::OpenSystemAudio(); });
     QTimer closer;
     closer.setInterval(10);
     QObject::connect(&closer, &QTimer::timeout, [&] {
