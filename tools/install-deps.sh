@@ -19,8 +19,8 @@ packages=(
   xvfb xauth xdotool imagemagick x11-utils
   # fonts with Cyrillic glyphs
   fonts-liberation fonts-dejavu-core fonts-comic-neue fontconfig
-  # desktop integration and packaging checks
-  appstream desktop-file-utils dpkg-dev file
+  # desktop integration, the Debian package and its checks
+  appstream desktop-file-utils dpkg-dev debhelper lintian file man-db strace ccache
 )
 
 missing=()

@@ -1,40 +1,66 @@
 #!/usr/bin/env bash
-# Builds the Debian package with CPack and checks its control fields, its dependencies and its
-# contents; then unpacks it into a scratch root and checks the installed tree.
-# Usage: check_deb.sh BUILD_DIR SOURCE_DIR
+# Builds the Debian package as the README says (dpkg-buildpackage -b -us -uc in the source
+# tree), runs lintian on it, checks its fields and contents, unpacks it into a scratch root and
+# starts the game from there.
+# Usage: check_deb.sh BUILD_DIR SOURCE_DIR PROJECT_VERSION
 set -uo pipefail
-build=$1 source=$2
+build=$1 source=$2 version=$3
 . "$(dirname "$0")/common.sh"
+
+# A copy of the source tree (tracked and new files) at a fixed place, so that ccache can reuse
+# the objects of the last run.
+work="$build/packaging/deb"
+rm -rf "$work"
+mkdir -p "$work/src"
+(cd "$source" && git ls-files -z --cached --others --exclude-standard |
+  while IFS= read -r -d '' f; do [ -f "$f" ] && printf '%s\0' "$f"; done |
+  tar --null -T - -cf -) | tar -xf - -C "$work/src" ||
+  { echo "FAIL: copying the source tree" >&2; exit 1; }
+launcher=()
+command -v ccache >/dev/null && launcher=(env CMAKE_CXX_COMPILER_LAUNCHER=ccache)
+(cd "$work/src" && "${launcher[@]}" dpkg-buildpackage -b -us -uc >"$work/build.log" 2>&1) ||
+  { tail -n 40 "$work/build.log" >&2; echo "FAIL: dpkg-buildpackage -b -us -uc" >&2; exit 1; }
+deb=$(ls "$work"/zelvary_*.deb 2>/dev/null | head -n1)
+changes=$(ls "$work"/zelvary_*.changes 2>/dev/null | head -n1)
+[ -n "$deb" ] && [ -n "$changes" ] ||
+  { echo "FAIL: dpkg-buildpackage made no zelvary_*.deb and .changes" >&2; exit 1; }
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-(cd "$scratch" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out" >cpack.log 2>&1) ||
-  { cat "$scratch/cpack.log" >&2; echo "FAIL: cpack -G DEB" >&2; exit 1; }
-deb=$(ls "$scratch"/out/zelvary_*.deb 2>/dev/null | head -n1)
-[ -n "$deb" ] || { echo "FAIL: cpack made no zelvary_*.deb" >&2; exit 1; }
+
+# lintian, pedantic, on everything the build made: no error and no warning.
+lintian --pedantic --display-info --display-experimental --fail-on error,warning \
+  "$changes" >"$scratch/lintian.log" 2>&1
+lintian_status=$?
+grep -v '^running with root privileges' "$scratch/lintian.log"
+[ "$lintian_status" -eq 0 ] || fail "lintian reports errors or warnings"
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = zelvary ] || fail "Package: $(field Package)"
+[ "$(field Version)" = "$version" ] || fail "Version $(field Version), the project's is $version"
 [ "$(field Section)" = games ] || fail "Section: $(field Section)"
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture: $(field Architecture)"
-case "$(field Maintainer)" in *@*.invalid\>) ;; *) fail "Maintainer is not the placeholder: $(field Maintainer)" ;; esac
 
-# Every package the game needs at run time, by its Debian 12 name.
+# Every package the game needs at run time, by its Debian 12 name: the libraries it links
+# (the xcb platform plugin comes with libqt6gui6), the soundfont and the fonts.
 depends=$(field Depends)
-for pkg in libqt6widgets6 libqt6gui6 libqt6svg6 libsdl2-mixer-2.0-0 libfluidsynth3 \
-           timgm6mb-soundfont fonts-liberation fonts-dejavu-core fonts-comic-neue; do
-  echo "$depends" | tr ',' '\n' | sed 's/^ *//; s/ .*//' | grep -qx "$pkg" ||
-    fail "Depends lacks $pkg: $depends"
+dep_names=$(echo "$depends" | tr ',|' '\n\n' | sed 's/^ *//; s/[ (].*//' | sort -u)
+for pkg in libqt6widgets6 libqt6gui6 libqt6svg6 libsdl2-mixer-2.0-0 timgm6mb-soundfont \
+           fonts-liberation fonts-dejavu-core fonts-comic-neue; do
+  echo "$dep_names" | grep -qx "$pkg" || fail "Depends lacks $pkg: $depends"
 done
-# The xcb platform plugin comes with the Qt Gui package on Debian 12.
-if dpkg -S /usr/lib/*/qt6/plugins/platforms/libqxcb.so >/dev/null 2>&1; then
-  xcb_pkg=$(dpkg -S /usr/lib/*/qt6/plugins/platforms/libqxcb.so | head -n1 | cut -d: -f1)
-  echo "$depends" | grep -q "\\b$xcb_pkg\\b" || fail "Depends lacks $xcb_pkg, which holds libqxcb.so"
-fi
-# Each dependency is a package this system's archive knows.
 if apt-cache show libc6 >/dev/null 2>&1; then
-  for pkg in $(echo "$depends" | tr ',|' '\n\n' | sed 's/^ *//; s/ .*//' | sort -u); do
+  for pkg in $dep_names; do
     apt-cache show "$pkg" >/dev/null 2>&1 || fail "Depends names $pkg, which apt does not know"
+  done
+  # The packages named by hand are not pulled in already by another dependency.
+  pulled=$(apt-cache depends --no-recommends --no-suggests --no-conflicts --no-breaks \
+             --no-replaces --no-enhances $dep_names 2>/dev/null |
+           sed -n 's/^ *|\?\(Pre\)\?Depends: //p' | sort -u)
+  for pkg in $(sed -n '/^Package: zelvary/,$p' "$source/debian/control" |
+               sed -n '/^Depends:/,/^[A-Z]/p' | tr ',' '\n' | sed 's/^Depends://; s/^ *//; s/[ (].*//' |
+               grep -v -e '^\$' -e '^$' -e ':'); do
+    echo "$pulled" | grep -qx "$pkg" && fail "Depends names $pkg, which another dependency pulls in"
   done
   # apt can resolve the package's dependencies here (a simulation: nothing is installed).
   apt-get -s -o Debug::NoLocking=1 install "$deb" >"$scratch/apt.log" 2>&1 &&
@@ -42,16 +68,27 @@ if apt-cache show libc6 >/dev/null 2>&1; then
     { cat "$scratch/apt.log" >&2; fail "apt-get cannot install the package"; }
 fi
 
-# Contents: the same tree as cmake --install, under /usr.
+# Contents: the tree cmake --install makes under /usr, the game stripped and hardened, the
+# documents Debian wants, all owned by root.
 dpkg-deb -x "$deb" "$scratch/root" || fail "dpkg-deb -x"
-check_tree "$scratch/root/usr" "$source"
-contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
-echo "$contents" | grep -qx './usr/bin/zelvary' || fail "the package has no ./usr/bin/zelvary"
-file -b "$scratch/root/usr/lib/zelvary/zelvary" | grep -q 'ELF.*stripped' ||
-  fail "the packaged game is not an ELF program"
-file -b "$scratch/root/usr/lib/zelvary/zelvary" | grep -q 'not stripped' &&
-  fail "the packaged game is not stripped"
+usr="$scratch/root/usr"
+check_tree "$usr" "$source" /usr/games/zelvary
+file -b "$usr/games/zelvary" | grep -q 'not stripped' && fail "the packaged game is not stripped"
+readelf -d "$usr/games/zelvary" | grep -q 'FLAGS.*\bNOW\b' || fail "the game is not linked with -z now"
+readelf -h "$usr/games/zelvary" | grep -q 'Type: *DYN' || fail "the game is not position independent"
+[ -f "$usr/share/doc/zelvary/copyright" ] || fail "no copyright file"
+[ -f "$usr/share/doc/zelvary/changelog.gz" ] || fail "no changelog"
 [ "$(dpkg-deb -c "$deb" | awk '{print $2}' | sort -u)" = root/root ] ||
   fail "the package holds files not owned by root"
+
+# Unpacked, the game starts from its games folder and finds its data in the package's data
+# folder; on its own, it looks for its data where the package puts it.
+check_starts "$usr/games/zelvary" "$(readlink -f "$usr/share/games/zelvary")"
+mkdir -p "$scratch/alone"
+cp "$usr/games/zelvary" "$scratch/alone/zelvary"
+tried_installed() { tried "$1" /usr/share/games/zelvary/sndTrack/bells1.wav; }
+watch_game "$scratch/alone/zelvary" "$scratch/alone.log" tried_installed ||
+  fail "the game alone did not look for its data in /usr/share/games/zelvary:
+$(grep sndTrack "$scratch/alone.log" | head -n3)"
 
 finish
