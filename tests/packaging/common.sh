@@ -101,7 +101,7 @@ watch_game() {
   mkdir -p "$scratch/elsewhere"
   rm -f "$log" "$pidfile"
   (cd "$scratch/elsewhere" && QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy \
-     strace -f -qq -s 4096 -e trace=openat -o "$log" \
+     exec strace -f -qq -s 4096 -e trace=openat -o "$log" \
      sh -c 'echo $$ >"$1"; exec "$2"' sh "$pidfile" "$program" >"$log.out" 2>&1) &
   local tracer=$!
   while ((SECONDS < end)); do

@@ -39,9 +39,9 @@ void TestDataDir::lookup() {
     QTemporaryDir root;
     QVERIFY(root.isValid());
     const QDir top(root.path());
-    for (const QString& d : {"prefix/games", "prefix/share/games/zelvary", "built"})
+    for (const char* d : {"prefix/games", "prefix/share/games/zelvary", "built"})
         QVERIFY(top.mkpath(d));
-    for (QString d : withData) {
+    for (const QString& d : withData) {
         if (d.startsWith("file:")) {
             QFile f(top.filePath(d.mid(5) + "/sndTrack"));
             QVERIFY(f.open(QIODevice::WriteOnly));
