@@ -12,8 +12,15 @@ build=$1 source=$2 version=$3
 work="$build/packaging/deb"
 rm -rf "$work"
 mkdir -p "$work/src"
-(cd "$source" && git ls-files -z --cached --others --exclude-standard |
-  while IFS= read -r -d '' f; do [ -f "$f" ] && printf '%s\0' "$f"; done |
+source_files() {
+  if git -C "$source" rev-parse --git-dir >/dev/null 2>&1; then
+    git -C "$source" ls-files -z --cached --others --exclude-standard
+  else
+    (cd "$source" && find . -path ./.git -prune -o -path './build*' -prune -o -path './obj-*' -prune \
+       -o -type f -print0)
+  fi
+}
+(cd "$source" && source_files | while IFS= read -r -d '' f; do [ -f "$f" ] && printf '%s\0' "$f"; done |
   tar --null -T - -cf -) | tar -xf - -C "$work/src" ||
   { echo "FAIL: copying the source tree" >&2; exit 1; }
 launcher=()
