@@ -60,10 +60,12 @@ if apt-cache show libc6 >/dev/null 2>&1; then
   for pkg in $dep_names; do
     apt-cache show "$pkg" >/dev/null 2>&1 || fail "Depends names $pkg, which apt does not know"
   done
-  # The packages named by hand are not pulled in already by another dependency.
+  # The packages named by hand are not pulled in already by another dependency (one of a
+  # choice of alternatives does not count: the game wants that one whatever else is there).
   pulled=$(apt-cache depends --no-recommends --no-suggests --no-conflicts --no-breaks \
              --no-replaces --no-enhances $dep_names 2>/dev/null |
-           sed -n 's/^ *|\?\(Pre\)\?Depends: //p' | sort -u)
+           awk '/^ *\|(Pre)?Depends: / { choice = 1; next }
+                /^ *(Pre)?Depends: / { if (!choice) print $2; choice = 0 }' | sort -u)
   for pkg in $(sed -n '/^Package: zelvary/,$p' "$source/debian/control" |
                sed -n '/^Depends:/,/^[A-Z]/p' | tr ',' '\n' | sed 's/^Depends://; s/^ *//; s/[ (].*//' |
                grep -v -e '^\$' -e '^$' -e ':'); do
