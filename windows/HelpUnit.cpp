@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "assets/Pictures.h"
+#include "windows/DataDir.h"
 
 namespace zel::win {
 
@@ -143,7 +144,7 @@ void ShowHelp(const QUrl& helpFile) {
         TheHelpForm = new THelpForm;
         TheHelpForm->setAttribute(Qt::WA_DeleteOnClose);
         const QString folder =
-            helpPath.isEmpty() ? QStringLiteral("Help") : QFileInfo(helpPath).path();
+            helpPath.isEmpty() ? DataPath(QStringLiteral("Help")) : QFileInfo(helpPath).path();
         TheHelpForm->LoadRules(QDir(folder).filePath(QString::fromLatin1(RulesFileName)));
         if (QScreen* screen = QGuiApplication::primaryScreen())
             TheHelpForm->move(screen->availableGeometry().center() - TheHelpForm->rect().center());
