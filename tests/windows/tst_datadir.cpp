@@ -11,7 +11,7 @@
 
 using namespace zel::win;
 
-class TestDataDir : public QObject {
+class TstDataDir : public QObject {
     Q_OBJECT
   private slots:
     void lookup_data();
@@ -21,7 +21,7 @@ class TestDataDir : public QObject {
 
 // A tree: prefix/games holds the program, prefix/share/games/zelvary and /opt-like "built"
 // hold data when asked to; "file" is a plain file named sndTrack, which is no data folder.
-void TestDataDir::lookup_data() {
+void TstDataDir::lookup_data() {
     QTest::addColumn<QStringList>("withData");
     QTest::addColumn<QString>("expected");
     QTest::newRow("beside the program")
@@ -33,7 +33,7 @@ void TestDataDir::lookup_data() {
     QTest::newRow("a file is not a folder") << QStringList{"file:prefix/games", "built"} << "built";
 }
 
-void TestDataDir::lookup() {
+void TstDataDir::lookup() {
     QFETCH(QStringList, withData);
     QFETCH(QString, expected);
     QTemporaryDir root;
@@ -56,7 +56,7 @@ void TestDataDir::lookup() {
 
 // The test program sits in the build tree's program folder, beside sndTrack/;
 // the current folder plays no part.
-void TestDataDir::programFolderInTheBuildTree() {
+void TstDataDir::programFolderInTheBuildTree() {
     const QString saved = QDir::currentPath();
     QVERIFY(QDir::setCurrent(QDir::tempPath()));
     const QString dir = DataDir();
@@ -65,5 +65,5 @@ void TestDataDir::programFolderInTheBuildTree() {
     QVERIFY(QFileInfo(DataPath("sndTrack/wind.mid")).isFile());
 }
 
-QTEST_MAIN(TestDataDir)
+QTEST_MAIN(TstDataDir)
 #include "tst_datadir.moc"
