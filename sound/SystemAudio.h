@@ -7,8 +7,9 @@
 
 namespace zel::snd {
 
-// The audio system of the machine the program runs on, opened for the game. Throws
-// std::runtime_error when the device cannot be opened.
+// The audio system of the machine the program runs on, opened for the game. When no audio
+// device can be opened, one that checks the sound files as the real one does and stays
+// silent; one line on standard error says so.
 std::unique_ptr<IAudioSystem> OpenSystemAudio();
 
 } // namespace zel::snd
