@@ -85,7 +85,7 @@ void TMusicMixer::Start(const TMidiSong* song, std::function<void()> onEnd) {
     mTaken = true;
     switch (mRender) {
     case ERender::Fading:
-        mAfterFade = sameSong ? EAfterFade::Restart : EAfterFade::Restart;
+        mAfterFade = EAfterFade::Restart; // from the first note once the old sound has faded
         return;
     case ERender::Ringing:
         if (sameSong) break; // the tails ring on into the repeat

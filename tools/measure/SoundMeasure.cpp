@@ -205,16 +205,21 @@ TMarks RunScript() {
 
     // Rips with kills until the melody has come round once, then the match is played out by
     // killing the opponent's insects; the last kill and the winner window share a tick.
+    // Nobody rips while the loop comes round (the handover window waits), so the melody is
+    // heard alone there: from 40 s after the restart (a melody that went on mid-phrase ends
+    // sooner) to 70 s.
     int turn = 0;
-    while (RecordedFrames() - marks.Restart < qint64(72 * Pace() * Rate)) {
+    while (RecordedFrames() - marks.Restart < qint64(40 * Pace() * Rate)) {
         const EChoice choice = turn % 6 == 2   ? EChoice::Opponent
                                : turn % 9 == 4 ? EChoice::Own
                                                : EChoice::Quiet;
         if (!PlayTurn(choice) || fmWinner->isVisible()) break;
         ++turn;
     }
-    marks.LoopWindowFrom = marks.Restart + 55 * Rate;
-    marks.LoopWindowTo = marks.Restart + 68 * Rate;
+    WaitUntil([&] { return RecordedFrames() - marks.Restart >= qint64(70 * Pace() * Rate); },
+              60000);
+    marks.LoopWindowFrom = marks.Restart + qint64(40 * Pace() * Rate);
+    marks.LoopWindowTo = marks.Restart + qint64(70 * Pace() * Rate);
     for (int guard = 0; guard < 200 && !fmWinner->isVisible(); ++guard)
         if (!PlayTurn(EChoice::Opponent)) break;
     if (!fmWinner->isVisible()) return marks;
@@ -344,7 +349,8 @@ void Report(const TMarks& marks) {
                     Ms(gap), double(at - first) / Rate);
     }
     const auto [loopGap, loopAt] = LongestSilence(s, marks.LoopWindowFrom, marks.LoopWindowTo);
-    std::printf("longest silence where the loop comes round (55-68 s after the restart): %.0f ms"
+    std::printf("longest silence where the loop comes round (56-69 s after the restart, melody "
+                "alone): %.0f ms"
                 "%s\n",
                 Ms(loopGap),
                 loopAt >= 0 ? qPrintable(QStringLiteral(" (at %1 s)")
