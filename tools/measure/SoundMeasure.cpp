@@ -349,7 +349,7 @@ void Report(const TMarks& marks) {
                     Ms(gap), double(at - first) / Rate);
     }
     const auto [loopGap, loopAt] = LongestSilence(s, marks.LoopWindowFrom, marks.LoopWindowTo);
-    std::printf("longest silence where the loop comes round (56-69 s after the restart, melody "
+    std::printf("longest silence where the loop comes round (40-70 s after the restart, melody "
                 "alone): %.0f ms"
                 "%s\n",
                 Ms(loopGap),
