@@ -50,7 +50,7 @@ class TMusicMixer {
 
     // How loud the music is mixed, of the synthesiser's output at its full gain: a few dB
     // under the effects, with room for them on top.
-    static constexpr float Gain = 0.4f;
+    static constexpr float Gain = 0.6f;
     static constexpr int FadeMs = 8;
 
   private:
