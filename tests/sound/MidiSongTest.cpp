@@ -34,8 +34,13 @@ TBytes Header(int format, int tracks, int division) {
 }
 
 TBytes Track(std::initializer_list<std::uint8_t> events) {
-    TBytes t = {'M', 'T', 'r', 'k', 0, 0, 0, std::uint8_t(events.size())};
-    t.insert(t.end(), events);
+    TBytes t;
+    t.reserve(8 + events.size());
+    const std::uint8_t header[] = {'M', 'T', 'r', 'k', 0, 0, 0, std::uint8_t(events.size())};
+    for (std::uint8_t b : header)
+        t.push_back(b);
+    for (std::uint8_t b : events)
+        t.push_back(b);
     return t;
 }
 
