@@ -33,11 +33,14 @@ int RunFrom(const QString& folder, QString& shown, std::function<void()> running
     QDir::setCurrent(folder);
     TScriptedRandom random{1};
     TProgram program(random, snd::OpenSystemAudio);
-    if (running)
-        QTimer::singleShot(300, [running] {
-            running();
-            Terminate();
-        });
+    // Like the guard below, it dies with this run.
+    QTimer check;
+    check.setSingleShot(true);
+    QObject::connect(&check, &QTimer::timeout, [running] {
+        running();
+        Terminate();
+    });
+    if (running) check.start(300);
     QTimer closer;
     closer.setInterval(10);
     QObject::connect(&closer, &QTimer::timeout, [&] {
