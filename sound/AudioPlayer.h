@@ -35,6 +35,9 @@ class IAudioSystem {
     virtual ~IAudioSystem() = default;
     // Throws std::runtime_error naming the file and the reason when it cannot be opened.
     virtual std::unique_ptr<IAudioPlayer> Open(const std::string& path) = 0;
+    // False when there is no device to play on: the players open and check their files but
+    // never sound, and the game starts with its sound switched off.
+    virtual bool Audible() const { return true; }
 };
 
 } // namespace zel::snd

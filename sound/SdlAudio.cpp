@@ -1,19 +1,19 @@
 #include "sound/SdlAudio.h"
 
+#include "sound/MusicMixer.h"
+#include "sound/SoundFiles.h"
+
 #include <QMetaObject>
 #include <QObject>
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
-#include <cctype>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <cstdint>
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <stdexcept>
-#include <string_view>
 
 namespace zel::snd {
 
@@ -37,28 +37,11 @@ class TNotifier : public QObject {
 // message; the registry lock keeps a notifier alive while a message is posted to it.
 std::mutex gHookMutex;
 std::map<int, TNotifier*> gChannelNotifiers;
-TNotifier* gMusicNotifier = nullptr;
 
 void SDLCALL ChannelFinished(int channel) {
     std::lock_guard lock(gHookMutex);
     auto it = gChannelNotifiers.find(channel);
     if (it != gChannelNotifiers.end()) it->second->PostStreamFinished();
-}
-
-void SDLCALL MusicFinished() {
-    std::lock_guard lock(gHookMutex);
-    if (gMusicNotifier) gMusicNotifier->PostStreamFinished();
-}
-
-std::string OpenError(const std::string& path) {
-    return "Cannot open sound file \"" + path + "\": " + Mix_GetError();
-}
-
-bool IsMidi(const std::string& path) {
-    auto ext = std::filesystem::path(path).extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    return ext == ".mid" || ext == ".midi" || ext == ".rmi";
 }
 
 // The state both kinds of player share. The stream is SDL's side, a channel or the music
@@ -182,118 +165,90 @@ class TChunkPlayer : public TSdlPlayer {
 // A MIDI file on the one music stream. The stream belongs to the player that started it last.
 class TMusicPlayer : public TSdlPlayer {
   public:
-    explicit TMusicPlayer(Mix_Music* music) : mMusic(music) {}
+    TMusicPlayer(TMusicMixer& mixer, TMidiSong song) : mMixer(mixer), mSong(std::move(song)) {}
     ~TMusicPlayer() override {
-        if (sOwner == this) {
-            {
-                std::lock_guard lock(gHookMutex);
-                gMusicNotifier = nullptr;
-            }
-            Mix_HaltMusic();
-            sOwner = nullptr;
-        }
-        Mix_FreeMusic(mMusic);
+        if (sOwner == this) sOwner = nullptr;
+        mMixer.Drop(&mSong);
     }
 
   protected:
-    bool StreamActive() const override { return sOwner == this && Mix_PlayingMusic() != 0; }
+    bool StreamActive() const override { return sOwner == this && mMixer.Active(&mSong); }
     bool StreamStart() override {
         TMusicPlayer* previous = sOwner;
-        {
-            std::lock_guard lock(gHookMutex);
-            gMusicNotifier = Notifier();
-        }
         sOwner = this;
-        bool started = Mix_PlayMusic(mMusic, 0) == 0;
+        TNotifier* notifier = Notifier();
+        mMixer.Start(&mSong, [notifier] { notifier->PostStreamFinished(); });
         if (previous && previous != this) previous->Sync();
-        return started;
+        return true;
     }
-    void StreamHold() override { Mix_PauseMusic(); }
-    void StreamResume() override { Mix_ResumeMusic(); }
-    void StreamHalt() override { Mix_HaltMusic(); }
+    void StreamHold() override { mMixer.Hold(); }
+    void StreamResume() override { mMixer.Resume(); }
+    void StreamHalt() override { mMixer.Rewind(); }
 
   private:
     static inline TMusicPlayer* sOwner = nullptr;
-    Mix_Music* mMusic;
+    TMusicMixer& mMixer;
+    TMidiSong mSong;
 };
+
+// SDL_mixer's music hook: the mixer clears the buffer, the music goes in first, the effects
+// are mixed over it.
+void SDLCALL MixMusic(void* mixer, Uint8* stream, int bytes) {
+    auto* m = static_cast<TMusicMixer*>(mixer);
+    m->Render(reinterpret_cast<std::int16_t*>(stream),
+              bytes / int(sizeof(std::int16_t)) / m->Channels());
+}
 
 } // namespace
 
-const std::vector<std::string>& SoundFontCandidates() {
-    static const std::vector<std::string> paths = {
-        "/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/TimGM6mb.sf2",
-        "/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/soundfonts/default.sf2",
-        "/usr/share/soundfonts/FluidR3_GM.sf2", "/usr/share/sounds/sf3/default-GM.sf3",
-    };
-    return paths;
-}
-
-std::string FindSoundFont() {
-    std::error_code ec;
-    for (const auto& path : SoundFontCandidates())
-        if (std::filesystem::is_regular_file(path, ec)) return path;
-    return {};
-}
-
 TSdlAudioSystem::TSdlAudioSystem(std::string folder) : mFolder(std::move(folder)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        throw std::runtime_error(std::string("Cannot start the audio system: ") + SDL_GetError());
-    Mix_Init(MIX_INIT_MID);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        throw TNoAudioDevice(std::string("звуковая система SDL не запускается: ") + SDL_GetError());
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         const char* driver = SDL_GetCurrentAudioDriver();
-        std::string message = std::string("Cannot open the audio device (driver \"") +
-                              (driver ? driver : "none") + "\"): " + Mix_GetError();
-        Mix_Quit();
+        std::string message = std::string("звуковое устройство не открывается (драйвер «") +
+                              (driver ? driver : "нет") + "»): " + Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        throw std::runtime_error(message);
+        throw TNoAudioDevice(message);
     }
+    Uint16 format = 0;
+    Mix_QuerySpec(&mRate, &format, &mDeviceChannels);
     Mix_ChannelFinished(ChannelFinished);
-    Mix_HookMusicFinished(MusicFinished);
-
-    const char* userFonts = std::getenv("SDL_SOUNDFONTS");
-    if (!userFonts || !*userFonts) {
-        mSoundFont = FindSoundFont();
-        if (!mSoundFont.empty()) Mix_SetSoundFonts(mSoundFont.c_str());
-    }
+    mSoundFonts = MusicSoundFonts();
 }
 
 TSdlAudioSystem::~TSdlAudioSystem() {
     Mix_ChannelFinished(nullptr);
-    Mix_HookMusicFinished(nullptr);
+    Mix_HookMusic(nullptr, nullptr);
     Mix_CloseAudio();
-    Mix_Quit();
+    mMusic.reset();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-namespace {
-
-// The MIDI decoder accepts any bytes at load time and fails only when playing; a melody that
-// cannot play must fail at start-up like any other sound file.
-bool IsStandardMidiFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    char magic[4] = {};
-    return file.read(magic, sizeof magic) && std::string_view(magic, sizeof magic) == "MThd";
-}
-
-} // namespace
-
 std::unique_ptr<IAudioPlayer> TSdlAudioSystem::Open(const std::string& name) {
-    const std::filesystem::path given(name);
-    const std::string path = mFolder.empty() || given.is_absolute()
-                                 ? name
-                                 : (std::filesystem::path(mFolder) / given).string();
-    if (IsMidi(path)) {
-        if (std::filesystem::exists(path) && !IsStandardMidiFile(path))
-            throw std::runtime_error("Cannot open \"" + path + "\": not a standard MIDI file");
-        Mix_Music* music = Mix_LoadMUS(path.c_str());
-        if (!music) throw std::runtime_error(OpenError(path));
-        return std::make_unique<TMusicPlayer>(music);
+    const std::string path = SoundPath(mFolder, name);
+    if (IsMidiPath(path)) {
+        TMidiSong song = LoadMidiSong(path, mRate);
+        if (!mMusic) {
+            try {
+                mMusic = std::make_unique<TMusicMixer>(mRate, mDeviceChannels, mSoundFonts);
+            } catch (const std::runtime_error& e) {
+                throw std::runtime_error(SoundFileError(path, e.what()));
+            }
+            Mix_HookMusic(MixMusic, mMusic.get());
+        }
+        return std::make_unique<TMusicPlayer>(*mMusic, std::move(song));
     }
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (!chunk) throw std::runtime_error(OpenError(path));
+    const auto bytes = ReadSoundFile(path);
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+    if (!chunk)
+        throw std::runtime_error(
+            SoundFileError(path, std::string("это не звук в формате WAV или файл повреждён (") +
+                                     Mix_GetError() + ")"));
     int channel = mChannels++;
     Mix_AllocateChannels(std::max(mChannels, MIX_CHANNELS));
     Mix_ReserveChannels(mChannels);
+    Mix_Volume(channel, EffectVolume);
     return std::make_unique<TChunkPlayer>(chunk, channel);
 }
 

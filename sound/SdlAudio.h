@@ -2,22 +2,33 @@
 
 #include "sound/AudioPlayer.h"
 
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace zel::snd {
 
+class TMusicMixer;
+
+// The audio device cannot be opened (no sound server, a remote session, a driver that is not
+// there): the game can do without it.
+class TNoAudioDevice : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
 // SDL2_mixer underneath: wave files become chunks, each on a channel of its own; MIDI files
-// become the one music stream, rendered by FluidSynth with a General MIDI soundfont.
-// Stop and Pause both hold the stream where it is, so a later Play goes on from that point; they
-// return once the mixer has let go of it (what it mixed already, one device buffer of about
-// 23 ms, still sounds). A play's end is reported when the file ends and when a stop, rewind or
-// pause cuts it short; a Play on a playing player is no new play and reports nothing.
-// Only one music player plays at a time: a second one taking the stream ends the first one's
-// play and sends that back to its start. The players must be destroyed before the system.
+// are played on the one music stream by our sequencer and FluidSynth (TMusicMixer).
+// Stop and Pause both hold the stream where it is, so a later Play goes on from that point;
+// the melody fades out over a few milliseconds first. A play's end is reported when the file
+// ends and when a stop, rewind or pause cuts it short; a Play on a playing player is no new
+// play and reports nothing. Only one music player plays at a time: a second one taking the
+// stream ends the first one's play and sends that back to its start. The players must be
+// destroyed before the system.
 class TSdlAudioSystem : public IAudioSystem {
   public:
-    // Opens the audio device; throws std::runtime_error naming the device and SDL's reason.
+    // Opens the audio device; throws TNoAudioDevice naming the driver and SDL's reason.
     // Relative sound file names are taken from `folder`, or the current folder when it is empty.
     explicit TSdlAudioSystem(std::string folder = {});
     ~TSdlAudioSystem() override;
@@ -26,17 +37,20 @@ class TSdlAudioSystem : public IAudioSystem {
 
     std::unique_ptr<IAudioPlayer> Open(const std::string& path) override;
 
-    // The soundfont handed to FluidSynth, or empty when SDL_SOUNDFONTS was set by the user.
-    const std::string& SoundFont() const { return mSoundFont; }
+    // The soundfonts the melody is played with (MusicSoundFonts()).
+    const std::vector<std::string>& SoundFonts() const { return mSoundFonts; }
+
+    // Effects leave room for each other and for the melody: a kill and the fanfare may sound
+    // in the same moment over the music.
+    static constexpr int EffectVolume = 80; // of MIX_MAX_VOLUME (128)
 
   private:
     std::string mFolder;
-    std::string mSoundFont;
+    std::vector<std::string> mSoundFonts;
+    std::unique_ptr<TMusicMixer> mMusic;
     int mChannels = 0;
+    int mRate = 44100;
+    int mDeviceChannels = 2;
 };
-
-// Standard places of a General MIDI soundfont, first found wins.
-const std::vector<std::string>& SoundFontCandidates();
-std::string FindSoundFont();
 
 } // namespace zel::snd

@@ -3,7 +3,10 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+
 #include "sound/SdlAudio.h"
+#include "sound/SilentAudio.h"
 
 namespace zel::snd {
 
@@ -11,7 +14,13 @@ std::unique_ptr<IAudioSystem> OpenSystemAudio(const std::string& folder) {
     // The program ends on Ctrl+C and SIGTERM: the audio library must not take them over. A
     // choice the user made in the environment still wins.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    return std::make_unique<TSdlAudioSystem>(folder);
+    try {
+        return std::make_unique<TSdlAudioSystem>(folder);
+    } catch (const TNoAudioDevice& e) {
+        // A board game need not depend on a loudspeaker.
+        std::fprintf(stderr, "zelvary: %s; игра идёт без звука\n", e.what());
+        return std::make_unique<TSilentAudioSystem>(folder);
+    }
 }
 
 } // namespace zel::snd

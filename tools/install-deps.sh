@@ -14,7 +14,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins
   libgl-dev
   # audio: SDL2_mixer with FluidSynth and a General MIDI soundfont
-  libsdl2-dev libsdl2-mixer-dev libfluidsynth3 timgm6mb-soundfont
+  libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev libfluidsynth3 timgm6mb-soundfont
   # real windows under a virtual X server
   xvfb xauth xdotool imagemagick x11-utils
   # fonts with Cyrillic glyphs

@@ -246,6 +246,12 @@ void TMainForm::OpenPlayers() {
 
 void TMainForm::FormCreate() {
     Tag = DrawIntervalMs;
+    // Without a sound device the game plays on silently, its switches off and greyed.
+    if (HasAudio() && !Audio().Audible())
+        for (QAction* item : {btSound, btMusic}) {
+            item->setChecked(false);
+            item->setEnabled(false);
+        }
     Canvas->ClearField();
     const auto& energy = Game().State().Energy;
     SetGauges(energy[zel::sdRoaches], energy[zel::sdFlies]);

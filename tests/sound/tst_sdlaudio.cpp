@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
+#include <vector>
 
 using namespace zel::snd;
 
@@ -46,15 +47,79 @@ void WriteRamp(const QString& path, double seconds) {
     }
 }
 
-// One quarter note, half a second at the default tempo.
-void WriteShortMidi(const QString& path) {
-    const unsigned char bytes[] = {'M',  'T',  'h',  'd',  0,    0,    0,    6,    0,    0,
-                                   0,    1,    0,    0x60, 'M',  'T',  'r',  'k',  0,    0,
-                                   0,    15,   0x00, 0xc0, 0x00, 0x00, 0x90, 0x48, 0x64, 0x60,
-                                   0x80, 0x48, 0x40, 0x00, 0xff, 0x2f, 0x00};
+void WriteMidi(const QString& path, const std::vector<unsigned char>& track) {
+    std::vector<unsigned char> bytes = {
+        'M', 'T', 'h',  'd', 0,   0,   0,   6, 0, 0, 0,
+        1,   0,   0x60, 'M', 'T', 'r', 'k', 0, 0, 0, (unsigned char)track.size()};
+    bytes.insert(bytes.end(), track.begin(), track.end());
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+    f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+}
+
+// One quarter note, half a second at the default tempo.
+void WriteShortMidi(const QString& path) {
+    WriteMidi(path, {0x00, 0xc0, 0x00, 0x00, 0x90, 0x48, 0x64, 0x60, 0x80, 0x48, 0x40, 0x00, 0xff,
+                     0x2f, 0x00});
+}
+
+// A phrase of piano notes a quarter of a second apart, each at another pitch, so any point of
+// it sounds unlike its opening. Two seconds.
+void WritePhraseMidi(const QString& path) {
+    std::vector<unsigned char> track = {0x00, 0xc0, 0x00};
+    const unsigned char keys[] = {36, 79, 60, 91, 48, 84, 67, 96};
+    for (unsigned char key : keys)
+        track.insert(track.end(), {0x00, 0x90, key, 0x70, 0x30, 0x80, key, 0x40});
+    track.insert(track.end(), {0x00, 0xff, 0x2f, 0x00});
+    WriteMidi(path, track);
+}
+
+// An organ chord held to the very end of the file, one second long: when the loop comes round
+// late, the gap is heard as silence.
+void WriteOrganMidi(const QString& path) {
+    WriteMidi(path, {0x00, 0xc0, 16, 0x00, 0x90, 60,   0x70, 0x00, 0x90, 67,   0x70, 0x81,
+                     0x40, 0x80, 60, 0x40, 0x00, 0x80, 67,   0x40, 0x00, 0xff, 0x2f, 0x00});
+}
+
+// The sound's course in 20-ms steps of the left channel: its loudness (RMS) and its pitch
+// (zero crossings). Two plays of the same notes agree in both, whatever the synthesiser's
+// fine phase; the same phrase from another point does not.
+struct TCourse {
+    std::vector<double> Rms, Crossings;
+};
+
+TCourse Course(const QByteArray& stereo) {
+    TCourse c;
+    const qsizetype step = 882, frames = stereo.size() / 4;
+    const auto left = [&](qsizetype f) {
+        return int(
+            std::int16_t(std::uint8_t(stereo[4 * f]) | (std::uint8_t(stereo[4 * f + 1]) << 8)));
+    };
+    for (qsizetype from = 0; from + step <= frames; from += step) {
+        double ms = 0;
+        int crossings = 0;
+        for (qsizetype f = from; f < from + step; ++f) {
+            ms += double(left(f)) * left(f);
+            if (f > from && (left(f) >= 0) != (left(f - 1) >= 0)) ++crossings;
+        }
+        c.Rms.push_back(std::sqrt(ms / double(step)));
+        c.Crossings.push_back(crossings);
+    }
+    return c;
+}
+
+double Correlation(const std::vector<double>& a, const std::vector<double>& b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    double ma = 0, mb = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        ma += a[i], mb += b[i];
+    ma /= double(n), mb /= double(n);
+    double ab = 0, aa = 0, bb = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double x = a[i] - ma, y = b[i] - mb;
+        ab += x * y, aa += x * x, bb += y * y;
+    }
+    return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0;
 }
 
 } // namespace
@@ -86,6 +151,29 @@ class TstSdlAudio : public QObject {
         return peak;
     }
 
+    QByteArray Read(qint64 from, qint64 length) const {
+        QFile f(mOutput);
+        if (!f.open(QIODevice::ReadOnly) || !f.seek(from & ~qint64(3))) return {};
+        return f.read(length & ~qint64(3));
+    }
+
+    // The longest run of silence (every sample within +-30) in [from, to), in frames.
+    qint64 LongestSilence(qint64 from, qint64 to) const {
+        const QByteArray data = Read(from, to - from);
+        qint64 best = 0, run = 0;
+        for (qsizetype i = 0; i + 3 < data.size(); i += 4) {
+            bool quiet = true;
+            for (int c = 0; c < 2; ++c) {
+                auto v = std::int16_t(std::uint8_t(data[i + 2 * c]) |
+                                      (std::uint8_t(data[i + 2 * c + 1]) << 8));
+                quiet = quiet && std::abs(int(v)) <= 30;
+            }
+            run = quiet ? run + 1 : 0;
+            best = std::max(best, run);
+        }
+        return best;
+    }
+
     // Where sound starts again after `from`, or -1.
     qint64 FirstSound(qint64 from) const {
         QFile f(mOutput);
@@ -108,6 +196,8 @@ class TstSdlAudio : public QObject {
         WriteRamp(Path("ramp.wav"), 30.0);
         WriteRamp(Path("blip.wav"), 0.2);
         WriteShortMidi(Path("short.mid"));
+        WritePhraseMidi(Path("phrase.mid"));
+        WriteOrganMidi(Path("organ.mid"));
     }
 
     void deviceThatCannotOpenNamesItself() {
@@ -149,7 +239,8 @@ class TstSdlAudio : public QObject {
         QVERIFY(blip->IsPlaying());
         QTRY_VERIFY_WITH_TIMEOUT(!blip->IsPlaying(), 10000);
         WaitForOutput(DeviceBuffer * 3);
-        QVERIFY(Peak(start, OutputSize() - start) > 20000);
+        const int effectPeak = 0.8 * 0.9 * 32767 * TSdlAudioSystem::EffectVolume / 128;
+        QVERIFY(Peak(start, OutputSize() - start) > effectPeak);
 
         // At the end, Play starts it again from the beginning.
         const qint64 again = OutputSize();
@@ -157,7 +248,7 @@ class TstSdlAudio : public QObject {
         QVERIFY(blip->IsPlaying());
         QTRY_VERIFY_WITH_TIMEOUT(!blip->IsPlaying(), 10000);
         WaitForOutput(DeviceBuffer * 3);
-        QVERIFY(Peak(again, OutputSize() - again) > 20000);
+        QVERIFY(Peak(again, OutputSize() - again) > effectPeak);
     }
 
     void stopHoldsThePositionAndRewindReturnsToTheStart() {
@@ -253,7 +344,9 @@ class TstSdlAudio : public QObject {
         });
         events.MatchStarted();
         QTRY_VERIFY_WITH_TIMEOUT(reports >= 3, 20000);
-        QVERIFY(music->IsPlaying());
+        // The song is short and the device fast: between an end and its repeat's start the
+        // player is briefly not playing.
+        QTRY_VERIFY(music->IsPlaying());
 
         musicOn = false;
         events.MusicSwitched();
@@ -303,11 +396,86 @@ class TstSdlAudio : public QObject {
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
+    // The melody stopped mid-way by the winner window, or switched off while playing, starts
+    // again at its first note: the same sound as the first play's opening.
+    void melodyStartsAgainAtItsOpening_data() {
+        QTest::addColumn<bool>("rewindWhilePlaying");
+        QTest::newRow("stopped mid-way, then rewound") << false;
+        QTest::newRow("rewound while playing, then stopped") << true;
+    }
+    void melodyStartsAgainAtItsOpening() {
+        QFETCH(bool, rewindWhilePlaying);
+        TSdlAudioSystem system;
+        auto music = system.Open(Path("phrase.mid").toStdString());
+        const qint64 opening = BytesPerSecond; // four notes
+
+        qint64 start = OutputSize();
+        music->Play();
+        WaitForOutput(BytesPerSecond * 6 / 5);
+        const qint64 fresh = FirstSound(start);
+        QVERIFY(fresh >= 0);
+        const QByteArray freshOpening = Read(fresh, opening);
+        WaitForOutput(BytesPerSecond / 4); // on into the phrase
+
+        if (rewindWhilePlaying) {
+            music->Rewind();
+            music->Stop();
+        } else {
+            music->Stop();
+            music->Rewind();
+        }
+        QVERIFY(!music->IsPlaying());
+        WaitForOutput(BytesPerSecond / 5);
+        start = OutputSize();
+        music->Play();
+        WaitForOutput(BytesPerSecond * 6 / 5);
+        const qint64 again = FirstSound(start);
+        QVERIFY(again >= 0);
+        const TCourse first = Course(freshOpening), second = Course(Read(again, opening));
+        const double loudness = Correlation(first.Rms, second.Rms);
+        const double pitch = Correlation(first.Crossings, second.Crossings);
+        // A play that goes on from mid-phrase has other notes at other times.
+        QVERIFY2(loudness > 0.9 && pitch > 0.9,
+                 qPrintable(QStringLiteral("loudness %1, pitch %2").arg(loudness).arg(pitch)));
+        music->Rewind();
+    }
+
+    // The loop as the game runs it (end-of-play report, rewind, play) at the pace of a real
+    // device: from the last note to the first note of the repeat no more than 50 ms of silence.
+    void melodyLoopsWithoutAGap() {
+        const QByteArray pace = qgetenv("SDL_DISKAUDIODELAY");
+        qputenv("SDL_DISKAUDIODELAY", "23"); // one 1024-frame buffer at 44.1 kHz
+        {
+            TSdlAudioSystem system;
+            auto music = system.Open(Path("organ.mid").toStdString());
+            TSoundPlayers players;
+            players.mpMusic = music.get();
+            TSoundEvents events({[] { return true; }, [] { return true; }, [] { return false; }},
+                                players);
+            int reports = 0;
+            music->SetOnEndOfPlay([&] {
+                ++reports;
+                events.MusicNotify();
+            });
+            const qint64 start = OutputSize();
+            events.MatchStarted();
+            QTRY_VERIFY_WITH_TIMEOUT(reports >= 2, 10000);
+            WaitForOutput(BytesPerSecond / 5);
+            const qint64 first = FirstSound(start);
+            QVERIFY(first >= 0);
+            const qint64 gap = LongestSilence(first, OutputSize());
+            QVERIFY2(gap * 1000 / 44100 <= 50,
+                     qPrintable(QStringLiteral("%1 ms of silence").arg(gap * 1000 / 44100)));
+            music->Rewind();
+        }
+        qputenv("SDL_DISKAUDIODELAY", pace);
+    }
+
     void theFiveGameFilesOpenAndSound() {
         const QString saved = QDir::currentPath();
         QVERIFY(QDir::setCurrent(ZELVARY_SNDTRACK_PARENT));
         TSdlAudioSystem system;
-        if (qEnvironmentVariableIsEmpty("SDL_SOUNDFONTS")) QVERIFY(!system.SoundFont().empty());
+        QVERIFY(!system.SoundFonts().empty());
         TOwnedSoundPlayers players;
         try {
             players = OpenAllSounds(system);
@@ -322,7 +490,9 @@ class TstSdlAudio : public QObject {
             effect->Play();
             QTRY_VERIFY_WITH_TIMEOUT(!effect->IsPlaying(), 10000);
             WaitForOutput(3 * DeviceBuffer);
-            QVERIFY(Peak(start, OutputSize() - start) > 10000);
+            // Clearly heard, and with room left for the others over it.
+            const int peak = Peak(start, OutputSize() - start);
+            QVERIFY2(peak > 5000 && peak < 20000, qPrintable(QString::number(peak)));
         }
         const qint64 start = OutputSize();
         players.mpMusic->Play();

@@ -1,14 +1,22 @@
-// Start-up on the real audio layer: each sound file missing in turn, and no audio device,
-// end the program with an error box that names what failed, and exit code 1.
+// Start-up on the real audio layer: each sound file missing or broken in turn ends the program
+// with a Russian error box that names the file and what is wrong with it, and exit code 1,
+// with a sound device or without one. Without a device and with sound files that are fine,
+// the game starts silently with its sound switches off and greyed.
 #include <QtTest>
 
 #include <QDir>
 #include <QMessageBox>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
+#include <cstdio>
+
 #include "core/Random.h"
+#include "sound/SoundEvents.h"
 #include "sound/SystemAudio.h"
 #include "windows/Forms.h"
+#include "windows/MainUnit.h"
 #include "windows/Startup.h"
 
 using namespace zel;
@@ -19,12 +27,20 @@ namespace {
 const QStringList SoundFiles = {"bells1.wav", "gunshot.wav", "oops.wav", "commbrk.wav", "wind.mid"};
 
 // Runs the whole program from `folder` and returns its exit code; `shown` gets the error box's
-// text (the box is answered as soon as it is up).
-int RunFrom(const QString& folder, QString& shown) {
+// text (the box is answered as soon as it is up). `running` is called once the program runs.
+int RunFrom(const QString& folder, QString& shown, std::function<void()> running = {}) {
     const QString before = QDir::currentPath();
     QDir::setCurrent(folder);
     TScriptedRandom random{1};
     TProgram program(random, [] { return snd::OpenSystemAudio(); });
+    // Like the guard below, it dies with this run.
+    QTimer check;
+    check.setSingleShot(true);
+    QObject::connect(&check, &QTimer::timeout, [running] {
+        running();
+        Terminate();
+    });
+    if (running) check.start(300);
     QTimer closer;
     closer.setInterval(10);
     QObject::connect(&closer, &QTimer::timeout, [&] {
@@ -58,15 +74,24 @@ class TstStartupSounds : public QObject {
 void TstStartupSounds::missingFile_data() {
     QTest::addColumn<QString>("missing");
     QTest::addColumn<bool>("unreadable");
-    for (const QString& file : SoundFiles) {
-        QTest::newRow(qPrintable(file + " missing")) << file << false;
-        QTest::newRow(qPrintable(file + " garbage")) << file << true;
-    }
+    QTest::addColumn<QString>("driver");
+    QTest::addColumn<QString>("reason");
+    for (const QString& driver : {QStringLiteral("dummy"), QStringLiteral("nosuchdriver")})
+        for (const QString& file : SoundFiles) {
+            const bool midi = file.endsWith(".mid");
+            QTest::newRow(qPrintable(file + " missing, " + driver))
+                << file << false << driver << "файла нет";
+            QTest::newRow(qPrintable(file + " garbage, " + driver))
+                << file << true << driver
+                << (midi ? "это не стандартный MIDI-файл" : "это не звук в формате WAV");
+        }
 }
 
 void TstStartupSounds::missingFile() {
     QFETCH(QString, missing);
     QFETCH(bool, unreadable);
+    QFETCH(QString, driver);
+    QFETCH(QString, reason);
     const QString source = QCoreApplication::applicationDirPath() + "/sndTrack/";
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
@@ -81,19 +106,56 @@ void TstStartupSounds::missingFile() {
             garbage.write("this is not a sound file");
         }
     }
+    const QByteArray saved = qgetenv("SDL_AUDIODRIVER");
+    qputenv("SDL_AUDIODRIVER", driver.toUtf8());
     QString shown;
-    QCOMPARE(RunFrom(folder.path(), shown), 1);
-    QVERIFY2(shown.contains(missing), qPrintable(shown));
+    const int code = RunFrom(folder.path(), shown);
+    qputenv("SDL_AUDIODRIVER", saved);
+    QCOMPARE(code, 1);
+    const QString expected =
+        QStringLiteral("Не удалось открыть звуковой файл «sndTrack/%1»: %2").arg(missing, reason);
+    QVERIFY2(shown.startsWith(expected), qPrintable(shown));
 }
 
 void TstStartupSounds::noAudioDevice() {
     const QByteArray driver = qgetenv("SDL_AUDIODRIVER");
     qputenv("SDL_AUDIODRIVER", "nosuchdriver");
+    // Standard error goes to a file for the run.
+    QTemporaryDir dir;
+    const QString errPath = dir.filePath("stderr.txt");
+    std::fflush(stderr);
+    const int savedErr = dup(2);
+    std::FILE* err = std::fopen(errPath.toLocal8Bit().constData(), "w");
+    dup2(fileno(err), 2);
+
     QString shown;
-    const int code = RunFrom(QCoreApplication::applicationDirPath(), shown);
+    bool soundOn = true, musicOn = true, soundEnabled = true, musicEnabled = true;
+    const int code = RunFrom(QCoreApplication::applicationDirPath(), shown, [&] {
+        soundOn = MainForm->btSound->isChecked();
+        musicOn = MainForm->btMusic->isChecked();
+        soundEnabled = MainForm->btSound->isEnabled();
+        musicEnabled = MainForm->btMusic->isEnabled();
+        MainForm->btMusic->trigger(); // a disabled item does nothing
+        MainForm->Sounds().MatchStarted();
+    });
+
+    std::fflush(stderr);
+    dup2(savedErr, 2);
+    close(savedErr);
+    std::fclose(err);
     qputenv("SDL_AUDIODRIVER", driver);
-    QCOMPARE(code, 1);
-    QVERIFY2(shown.contains("nosuchdriver"), qPrintable(shown));
+
+    QCOMPARE(code, 0);
+    QVERIFY2(shown.isEmpty(), qPrintable(shown));
+    QVERIFY(!soundOn && !musicOn && !soundEnabled && !musicEnabled);
+    QFile file(errPath);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QStringList ours;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n'))
+        if (line.startsWith("zelvary:")) ours << line;
+    QCOMPARE(ours.size(), 1);
+    QVERIFY2(ours[0].contains("nosuchdriver") && ours[0].contains("без звука"),
+             qPrintable(ours[0]));
 }
 
 QTEST_MAIN(TstStartupSounds)

@@ -1,5 +1,6 @@
 #include "tools/sounds/Synth.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -112,30 +113,33 @@ TSamples Gunshot() {
 }
 
 TSamples Oops() {
-    TSamples s(Samples(0.72));
-    struct TNote {
-        double start, length, fromNote, toNote, wobble;
+    // "Uh-oh" on a soft marimba: a high bar, then a lower one that sags a little as it dies.
+    // Sine partials at the bar's ratios, a felt mallet's rounded attack, no edges.
+    TSamples s(Samples(0.62));
+    struct TBar {
+        double start, note, sag, decay;
     };
-    const TNote notes[] = {{0.0, 0.17, 76.3, 75.2, 0.0},  // "oo": E5 slipping a little
-                           {0.2, 0.48, 71.0, 64.0, 0.6}}; // "ps": B4 sagging to E4, wobbling
-    for (const auto& note : notes) {
-        int first = Samples(note.start);
-        int n = Samples(note.length);
-        double phase = 0;
-        for (int i = 0; i < n; ++i) {
-            double t = double(i) / SampleRate;
-            double x = t / note.length;
-            double pitch = note.fromNote + (note.toNote - note.fromNote) * x * x;
-            pitch += note.wobble * x * std::sin(Pi2 * 9 * t);
-            phase += Pi2 * MidiHz(pitch) / SampleRate;
-            // Odd harmonics, rolled off: a hollow, clarinet-like cartoon voice.
-            double v = std::sin(phase) + std::sin(3 * phase) / 4 + std::sin(5 * phase) / 12 +
-                       std::sin(2 * phase) / 8;
-            double env = std::min(1.0, t / 0.012) * std::min(1.0, (note.length - t) / 0.04);
-            s[first + i] += 0.6 * env * v;
+    const TBar bars[] = {{0.0, 76, 0.0, 0.16}, {0.15, 71, -0.45, 0.26}};
+    const double ratio[] = {1.0, 3.93, 9.2};
+    const double level[] = {1.0, 0.22, 0.05};
+    const double speed[] = {1.0, 3.0, 8.0}; // upper partials die sooner
+    for (const auto& bar : bars) {
+        const int first = Samples(bar.start);
+        double phase[3] = {0, 0, 0};
+        for (int i = 0; first + i < int(s.size()); ++i) {
+            const double t = double(i) / SampleRate;
+            const double note = bar.note + bar.sag * std::min(1.0, t / 0.3);
+            const double attack =
+                t < 0.004 ? 0.5 - 0.5 * std::cos(std::numbers::pi * t / 0.004) : 1.0;
+            double v = 0;
+            for (int p = 0; p < 3; ++p) {
+                phase[p] += Pi2 * MidiHz(note) * ratio[p] / SampleRate;
+                v += level[p] * std::exp(-t * speed[p] / bar.decay) * std::sin(phase[p]);
+            }
+            s[first + i] += attack * v;
         }
     }
-    FadeOut(s, 0.01);
+    FadeOut(s, 0.05);
     return s;
 }
 

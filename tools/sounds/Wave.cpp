@@ -21,12 +21,7 @@ void Put32(std::ofstream& out, std::uint32_t v) {
 
 } // namespace
 
-bool WriteWave(const std::string& path, TSamples samples, double peak) {
-    double top = 0;
-    for (double s : samples)
-        top = std::max(top, std::abs(s));
-    double gain = top > 0 ? peak / top : 0;
-
+bool WriteWave(const std::string& path, const TSamples& samples, double gain) {
     std::ofstream out(path, std::ios::binary);
     if (!out) return false;
     auto dataBytes = std::uint32_t(samples.size() * 2);

@@ -9,7 +9,7 @@ inline constexpr int SampleRate = 22050;
 
 using TSamples = std::vector<double>; // mono, nominally -1..1
 
-// Scales to the given peak and writes a 16-bit mono PCM wave file. Returns false on failure.
-bool WriteWave(const std::string& path, TSamples samples, double peak = 0.9);
+// Writes the samples times `gain` as a 16-bit mono PCM wave file. Returns false on failure.
+bool WriteWave(const std::string& path, const TSamples& samples, double gain);
 
 } // namespace zel::sounds

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "sound/MidiSong.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zel::snd {
+
+// The start-up error for a sound file, in the player's language: which file, and what is
+// wrong with it.
+std::string SoundFileError(const std::string& path, const std::string& what);
+
+bool IsMidiPath(const std::string& path);
+
+// A sound file's name taken from `folder`; an absolute name, or an empty folder, leaves it as it
+// is.
+std::string SoundPath(const std::string& folder, const std::string& name);
+
+// The file's bytes; throws std::runtime_error (SoundFileError) when it is missing or unreadable.
+std::vector<std::uint8_t> ReadSoundFile(const std::string& path);
+
+// A MIDI file read and sequenced at the rate given; throws std::runtime_error saying what is
+// wrong with it.
+TMidiSong LoadMidiSong(const std::string& path, int sampleRate);
+
+// A wave file that SDL can decode; throws std::runtime_error saying what is wrong with it.
+void CheckWaveFile(const std::string& path);
+
+} // namespace zel::snd
