@@ -85,9 +85,10 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Zelvary Pro maintainers <maintainers@zelvar
 # The shared libraries the game links (Qt 6 Widgets, Gui with its xcb platform plugin, Svg,
 # SDL2_mixer, the C++ runtime) come from dpkg-shlibdeps with their versions; below are the
 # packages the game needs at run time without linking them: the MIDI synthesiser SDL2_mixer
-# loads, its General MIDI soundfont, and the fonts with Cyrillic the windows are drawn in.
+# loads, its General MIDI soundfont, the fonts with Cyrillic the windows are drawn in, and Qt's
+# Russian translation.
 set(ZELVARY_DEB_RUNTIME_DEPENDS
-  "libfluidsynth3, timgm6mb-soundfont, fonts-liberation, fonts-dejavu-core, fonts-comic-neue")
+  "libfluidsynth3, timgm6mb-soundfont, fonts-liberation, fonts-dejavu-core, fonts-comfortaa, qt6-translations-l10n")
 find_program(ZELVARY_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(ZELVARY_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -4,12 +4,14 @@
 
 #include "windows/Forms.h"
 #include "windows/widgets/DialogParts.h"
+#include "windows/MainUnit.h"
 
 namespace zel::win {
 
 TfmAbout::TfmAbout(QWidget* parent) : TForm(parent) {
     using namespace dlg;
     fmAbout = this;
+    SetOwner(MainForm);
     setObjectName(QStringLiteral("fmAbout"));
     SetBorder(TBorderStyle::bsToolWindow, {true, false, false});
     setWindowFlag(Qt::WindowStaysOnTopHint);

@@ -3,8 +3,11 @@
 #include <QPointer>
 #include <QString>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace zel {
@@ -63,6 +66,19 @@ class TProgram {
     std::vector<std::unique_ptr<QObject>> Windows;
     QString Error;
 };
+
+// "--version" and "--help" print their answer to out; the exit code then, nothing otherwise
+// (the game itself takes no options).
+std::optional<int> AnswerCommandLine(int argc, char** argv, std::FILE* out);
+inline constexpr const char* UsageText =
+    "Использование: zelvary [--help] [--version]\n"
+    "Зельвары Pro: игра для двоих за одним компьютером. Игра запускается без параметров.\n"
+    "  --help     показать эту справку и выйти\n"
+    "  --version  показать версию и выйти\n";
+
+// Why the game cannot open its windows on an X display (one line), or empty when it can or
+// when another window system is chosen.
+std::string MissingDisplay();
 
 // The program: the application object, its title and help file, then TProgram with the
 // program's random source and the system's audio.

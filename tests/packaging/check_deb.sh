@@ -22,7 +22,8 @@ case "$(field Maintainer)" in *@*.invalid\>) ;; *) fail "Maintainer is not the p
 # Every package the game needs at run time, by its Debian 12 name.
 depends=$(field Depends)
 for pkg in libqt6widgets6 libqt6gui6 libqt6svg6 libsdl2-mixer-2.0-0 libfluidsynth3 \
-           timgm6mb-soundfont fonts-liberation fonts-dejavu-core fonts-comic-neue; do
+           timgm6mb-soundfont fonts-liberation fonts-dejavu-core fonts-comfortaa \
+           qt6-translations-l10n; do
   echo "$depends" | tr ',' '\n' | sed 's/^ *//; s/ .*//' | grep -qx "$pkg" ||
     fail "Depends lacks $pkg: $depends"
 done

@@ -6,8 +6,15 @@
 #include <QPainter>
 #include <QScreen>
 #include <QShowEvent>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
 
 #include <algorithm>
+#include <cstdlib>
+
+#if QT_CONFIG(xcb) && defined(ZELVARY_XCB)
+#include <xcb/xcb.h>
+#endif
 
 namespace zel::win {
 
@@ -19,7 +26,7 @@ QString MapFontFamily(const QString& designFamily) {
         {"MS Sans Serif", "Liberation Sans"},
         {"Courier New", "Liberation Mono"},
         {"Times New Roman", "Liberation Serif"},
-        {"Comic Sans MS", "Comic Neue"},
+        {"Comic Sans MS", "Comfortaa"},
         {"Tahoma", "DejaVu Sans"},
     };
     for (const auto& m : map)
@@ -45,6 +52,53 @@ QRect ScreenRect() {
     if (ScreenRectSource) return ScreenRectSource();
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry() : QRect();
+}
+
+TWmHints WmHintsFor(TBorderStyle style, TBorderIcons icons) {
+    TWmHints hints;
+    if (style == TBorderStyle::bsNone) return hints;
+    hints.Decorations = TWmHints::dcBorder | TWmHints::dcTitle;
+    if (icons.SystemMenu) {
+        hints.Decorations |= TWmHints::dcMenu;
+        hints.Functions |= TWmHints::fnClose;
+    }
+    if (icons.Minimize) {
+        hints.Decorations |= TWmHints::dcMinimize;
+        hints.Functions |= TWmHints::fnMinimize;
+    }
+    if (icons.Maximize) {
+        hints.Decorations |= TWmHints::dcMaximize;
+        hints.Functions |= TWmHints::fnMaximize;
+    }
+    return hints;
+}
+
+namespace {
+// Only an X11 window manager reads the hints; elsewhere the window flags are all there is.
+void SetWmHints([[maybe_unused]] QWindow& window, [[maybe_unused]] const TWmHints& hints) {
+#if QT_CONFIG(xcb) && defined(ZELVARY_XCB)
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection) return;
+    static const char name[] = "_MOTIF_WM_HINTS";
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
+    if (!reply) return;
+    const xcb_atom_t atom = reply->atom;
+    std::free(reply);
+    const uint32_t data[5] = {hints.Flags, hints.Functions, hints.Decorations, 0, 0};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE,
+                        static_cast<xcb_window_t>(window.winId()), atom, atom, 32, 5, data);
+    xcb_flush(connection);
+#endif
+}
+} // namespace
+
+void StayAbove(QWidget& window, const QWidget* owner) {
+    if (!window.isWindow() || !owner || !owner->windowHandle()) return;
+    window.winId();
+    if (QWindow* handle = window.windowHandle())
+        handle->setTransientParent(owner->window()->windowHandle());
 }
 
 // TForm
@@ -87,6 +141,32 @@ void TForm::SetBorder(TBorderStyle style, TBorderIcons icons) {
     setWindowFlags(flags);
 }
 
+void TForm::SetOwner(TForm* owner) {
+    if (OwnerForm == owner) return;
+    if (OwnerForm) OwnerForm->OwnedForms.removeAll(QPointer<TForm>(this));
+    OwnerForm = owner;
+    if (owner) owner->OwnedForms.push_back(this);
+}
+
+void TForm::BringToFront() {
+    raise();
+    activateWindow();
+}
+
+void TForm::setVisible(bool visible) {
+    if (visible && !isVisible()) PrepareNativeWindow();
+    QWidget::setVisible(visible);
+}
+
+// The window manager reads the owner and the allowed functions when the window is mapped, so
+// both are set on the native window before every show.
+void TForm::PrepareNativeWindow() {
+    if (!isWindow()) return;
+    winId();
+    StayAbove(*this, OwnerForm);
+    if (QWindow* window = windowHandle()) SetWmHints(*window, WmHintsFor(Style, Icons));
+}
+
 void TForm::SetClientSize(int width, int height) {
     setFixedSize(width, height);
 }
@@ -120,12 +200,70 @@ void TForm::ShowModal() {
 
 void TForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (event->spontaneous()) return;
+    if (event->spontaneous() || Parked) return;
     if (!ShownBefore) {
         ShownBefore = true;
         Centre();
+        CentreOnFrame = true;
     }
     FormShow();
+}
+
+// The first centring could only guess the frame; the window manager's first placement tells
+// the real one.
+void TForm::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (!CentreOnFrame || !isVisible() || frameGeometry().size() == size()) return;
+    CentreOnFrame = false;
+    Centre();
+}
+
+void TForm::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange) return;
+    const bool was = static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
+    const bool now = windowState() & Qt::WindowMinimized;
+    if (was == now) return;
+    if (!OwnedForms.isEmpty()) {
+        if (now)
+            ParkOwnedWindows();
+        else
+            BringBackOwnedWindows();
+        return;
+    }
+    // Minimised on its own (a shortcut, a task bar): the whole application goes with it, so a
+    // dialog never hides while the windows behind it stay disabled.
+    if (now && OwnerForm && !Parked && !(OwnerForm->windowState() & Qt::WindowMinimized))
+        OwnerForm->showMinimized();
+}
+
+void TForm::ParkOwnedWindows() {
+    for (const QPointer<TForm>& form : OwnedForms) {
+        if (!form || !form->isVisible()) continue;
+        form->Parked = true;
+        ParkedForms.push_back(form);
+        form->hide();
+    }
+}
+
+// Back in the order they lie: the disabled ones under the one in charge, a modal window on
+// top; the one in charge takes the focus.
+void TForm::BringBackOwnedWindows() {
+    const auto rank = [](const QPointer<TForm>& form) {
+        return !form ? 0 : form->isModal() ? 2 : form->isEnabled() ? 1 : 0;
+    };
+    std::stable_sort(ParkedForms.begin(), ParkedForms.end(),
+                     [&](const auto& a, const auto& b) { return rank(a) < rank(b); });
+    TForm* inCharge = nullptr;
+    for (const QPointer<TForm>& form : std::as_const(ParkedForms)) {
+        if (!form) continue;
+        form->setWindowState(form->windowState() & ~Qt::WindowMinimized);
+        form->show();
+        form->Parked = false;
+        if (form->isEnabled() && form->BorderStyle() != TBorderStyle::bsNone) inCharge = form;
+    }
+    ParkedForms.clear();
+    if (inCharge) inCharge->BringToFront();
 }
 
 void TForm::closeEvent(QCloseEvent* event) {
@@ -139,7 +277,7 @@ void TForm::closeEvent(QCloseEvent* event) {
 
 void TForm::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    if (!event->spontaneous() && QuitModalLoop) QuitModalLoop();
+    if (!event->spontaneous() && QuitModalLoop && !Parked) QuitModalLoop();
 }
 
 // TBevel
