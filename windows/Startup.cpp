@@ -131,6 +131,11 @@ std::optional<int> AnswerCommandLine(int argc, char** argv, std::FILE* out) {
     return std::nullopt;
 }
 
+bool LoadQtTexts(QTranslator& translator) {
+    return translator.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+}
+
 std::string MissingDisplay() {
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     const bool x11 = platform && *platform ? std::strncmp(platform, "xcb", 3) == 0
@@ -180,11 +185,8 @@ int RunProgram(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("zelvary"));
     // No display name: Qt would append it to every window title.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(DesktopFileName));
-    // Qt's own texts (the edit fields' context menu, stock buttons) in Russian as well.
     QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
+    if (LoadQtTexts(qtTexts)) QApplication::installTranslator(&qtTexts);
     QApplication::setWindowIcon(zel::art::ProgramIcon());
     QApplication::setQuitOnLastWindowClosed(false);
     // The help file is named here and opened by the help command: HelpFile.

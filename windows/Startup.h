@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QTranslator>
 
 #include <cstdio>
 #include <functional>
@@ -75,6 +76,10 @@ inline constexpr const char* UsageText =
     "Зельвары Pro: игра для двоих за одним компьютером. Игра запускается без параметров.\n"
     "  --help     показать эту справку и выйти\n"
     "  --version  показать версию и выйти\n";
+
+// Qt's own texts (the edit fields' context menu, stock buttons) in Russian, as the rest of the
+// game; false when Qt's translations are not installed.
+bool LoadQtTexts(QTranslator& translator);
 
 // Why the game cannot open its windows on an X display (one line), or empty when it can or
 // when another window system is chosen.
