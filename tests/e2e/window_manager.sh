@@ -15,6 +15,11 @@ window_manager=${3:-openbox}
 source "$(dirname "$0")/xsession.sh"
 
 geometry() { eval "$(xdotool getwindowgeometry --shell "$1")"; }
+# The client area's absolute position (xdotool's counts the frame twice under some managers).
+client_origin() {
+    X=$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left X: *//p')
+    Y=$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left Y: *//p')
+}
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 title() { xprop -id "$1" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'; }
 # A window id from an xprop line "... # 0x...", as a number.
@@ -87,15 +92,21 @@ done
 [ -n "$main" ] && [ -n "$panel" ] || fail "main window or side panel not found"
 [ "$(title "$main")" = "Зельвары Pro" ] || fail "main window titled '$(title "$main")'"
 geometry "$main"
+client_origin "$main"
 main_x=$X main_y=$Y
 
 # A dialog: its exact title, no minimise or maximise offered, transient for the main window,
-# and still above the main window and the side panel after clicks on both.
+# and still above the main window and the side panel after clicks on both. Openbox by its own
+# rule offers minimise on every window whatever the window asks; there minimising a dialog
+# must take the whole game with it (checked below for the handover and About windows).
 check_dialog() { # id title [close]
     local id=$1 name=$2 actions
     [ "$(title "$id")" = "$name" ] || fail "'$name' is titled '$(title "$id")'"
     actions=$(xprop -id "$id" _NET_WM_ALLOWED_ACTIONS)
-    case "$actions" in *MINIMIZE* | *MAXIMIZE*) fail "'$name' may be minimised or maximised: $actions" ;; esac
+    case "$actions" in *MAXIMIZE*) fail "'$name' may be maximised: $actions" ;; esac
+    if [ "$window_manager" != openbox ]; then
+        case "$actions" in *MINIMIZE*) fail "'$name' may be minimised: $actions" ;; esac
+    fi
     if [ "${3:-}" = close ]; then
         case "$actions" in *_NET_WM_ACTION_CLOSE*) ;; *) fail "'$name' has no close box: $actions" ;; esac
     fi
@@ -106,14 +117,15 @@ check_dialog() { # id title [close]
     sleep 0.3
     above "$id" "$main" || fail "'$name' went under the main window"
     above "$id" "$panel" || fail "'$name' went under the side panel"
-    echo "e2e: '$name': exact title, no minimise or maximise, stays on top"
+    echo "e2e: '$name': exact title, no maximise (nor minimise but under openbox), stays on top"
 }
-geometry "$panel"
+client_origin "$panel"
 panel_x=$X panel_y=$Y
 
 # Centred on its real frame: the frame's middle is the screen's middle.
 read -r left right top bottom < <(xprop -id "$names" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
 geometry "$names"
+client_origin "$names"
 frame_x=$((X - left)) frame_y=$((Y - top))
 frame_w=$((WIDTH + left + right)) frame_h=$((HEIGHT + top + bottom))
 ((frame_x == (1024 - frame_w) / 2 && frame_y == (768 - frame_h) / 2)) ||
@@ -171,8 +183,10 @@ wait_until 5 viewable "$panel" || fail "the side panel did not come back with th
 echo "e2e: the main window minimises and comes back with its side panel"
 sleep 0.5
 geometry "$main"
-main_x=$X main_y=$Y menu_h=$((HEIGHT - 489))
-geometry "$panel"
+menu_h=$((HEIGHT - 489))
+client_origin "$main"
+main_x=$X main_y=$Y
+client_origin "$panel"
 panel_x=$X panel_y=$Y
 
 # The new-game confirmation (F2), answered "Нет".

@@ -80,7 +80,7 @@ start_game() {
 start_window_manager() {
     case "$window_manager" in
     openbox) openbox --sm-disable >"$work/wm.log" 2>&1 & ;;
-    xfwm4) xfwm4 --compositor=off --sm-client-disable >"$work/wm.log" 2>&1 & ;;
+    xfwm4) dbus-run-session -- xfwm4 --compositor=off --sm-client-disable >"$work/wm.log" 2>&1 & ;;
     *) fail "unknown window manager $window_manager" ;;
     esac
     wm_pid=$!

@@ -53,6 +53,7 @@ class TstDesktop : public QObject {
     void restoreKeepsTheDialogsState();
     void restoreGivesTheFocusToTheDialogInCharge();
     void dialogMinimisedAloneMinimisesTheGame();
+    void dialogShownWhileMinimisedWaits();
     void modalAboutSurvivesMinimising();
     void letterAlonePressesTheButton_data();
     void letterAlonePressesTheButton();
@@ -188,6 +189,17 @@ void TstDesktop::dialogMinimisedAloneMinimisesTheGame() {
     QVERIFY(NamesForm->isVisible());
     QVERIFY(!(NamesForm->windowState() & Qt::WindowMinimized));
     QVERIFY(!MainForm->isEnabled() && NamesForm->isEnabled());
+}
+
+void TstDesktop::dialogShownWhileMinimisedWaits() {
+    TTestProgram p;
+    QVERIFY(p.Created);
+    Minimise(MainForm);
+    fmAnno->show(); // a turn that ends while the game is minimised
+    QVERIFY(!fmAnno->isVisible() && fmAnno->IsParked());
+    QVERIFY(!MainForm->isEnabled()); // its show handler ran
+    Restore(MainForm);
+    QVERIFY(fmAnno->isVisible() && !fmAnno->IsParked());
 }
 
 void TstDesktop::modalAboutSurvivesMinimising() {

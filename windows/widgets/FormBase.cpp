@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -156,6 +157,13 @@ void TForm::BringToFront() {
 void TForm::setVisible(bool visible) {
     if (visible && !isVisible()) PrepareNativeWindow();
     QWidget::setVisible(visible);
+    // Shown while the game is minimised (a rip that ends meanwhile): it waits with the rest.
+    if (visible && isVisible() && !Parked && !isModal() && OwnerForm &&
+        (OwnerForm->windowState() & Qt::WindowMinimized)) {
+        Parked = true;
+        OwnerForm->ParkedForms.push_back(this);
+        QWidget::setVisible(false);
+    }
 }
 
 // The window manager reads the owner and the allowed functions when the window is mapped, so
@@ -176,13 +184,17 @@ void TForm::PlaceAt(int x, int y) {
     move(x, y);
 }
 
-void TForm::Centre() {
+QPoint TForm::CentredPosition() const {
     const QRect area = ScreenRect();
-    if (area.isEmpty()) return;
     const QSize outer = OuterSize();
     const int x = std::max(0, (area.width() - outer.width()) / 2);
     const int y = std::max(0, (area.height() - outer.height()) / 2);
-    move(area.x() + x, area.y() + y);
+    return area.topLeft() + QPoint(x, y);
+}
+
+void TForm::Centre() {
+    if (ScreenRect().isEmpty()) return;
+    move(CentredPosition());
 }
 
 void TForm::ShowModal() {
@@ -204,22 +216,58 @@ void TForm::showEvent(QShowEvent* event) {
     if (!ShownBefore) {
         ShownBefore = true;
         Centre();
-        CentreOnFrame = true;
+        CentreOnFrame = FrameWaitTicks;
+        QTimer::singleShot(FrameWaitTickMs, this, &TForm::CentreOnRealFrame);
     }
     FormShow();
 }
 
-// The first centring could only guess the frame; the window manager's first placement tells
-// the real one.
-void TForm::moveEvent(QMoveEvent* event) {
-    QWidget::moveEvent(event);
-    if (!CentreOnFrame || !isVisible() || frameGeometry().size() == size()) return;
-    CentreOnFrame = false;
-    Centre();
+// The first centring could only guess the frame: once the window manager has framed the
+// window, it is centred on the real frame. Without a window manager no frame ever comes.
+// A window manager may place the frame, not the client, where the client was asked to go (the
+// gravity of the first showing): the next move makes up for what the last one missed.
+void TForm::CentreOnRealFrame() {
+    if (CentreOnFrame <= 0 || !isVisible() || ScreenRect().isEmpty()) return;
+    --CentreOnFrame;
+    if (frameGeometry().size() != size()) {
+        const QPoint target = CentredPosition();
+        const QPoint missed = frameGeometry().topLeft() - target;
+        if (missed.isNull()) {
+            if (++FrameSettledTicks >= 3) return;
+        } else if (FrameMoves < 5) {
+            FrameAsked = FrameMoves == 0 ? target : FrameAsked - missed;
+            ++FrameMoves;
+            FrameSettledTicks = 0;
+            move(FrameAsked);
+        } else {
+            return;
+        }
+    }
+    QTimer::singleShot(FrameWaitTickMs, this, &TForm::CentreOnRealFrame);
+}
+
+TForm* TForm::DialogInCharge() const {
+    const TForm* root = OwnerForm ? OwnerForm.data() : this;
+    TForm* inCharge = nullptr;
+    for (const QPointer<TForm>& form : root->OwnedForms) {
+        if (!form || !form->isVisible() || !form->isEnabled()) continue;
+        if (form->BorderStyle() == TBorderStyle::bsNone) continue;
+        if (form->isModal()) return form;
+        inCharge = form;
+    }
+    return inCharge;
 }
 
 void TForm::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
+    // A click on a window a dialog holds disabled lets the window manager raise it: the dialog
+    // in charge comes back on top with the keys, as over a disabled owner on the platform the
+    // windows were drawn for.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !isEnabled()) {
+        if (TForm* dialog = DialogInCharge(); dialog && dialog != this)
+            QTimer::singleShot(0, dialog, [dialog] { dialog->BringToFront(); });
+        return;
+    }
     if (event->type() != QEvent::WindowStateChange) return;
     const bool was = static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
     const bool now = windowState() & Qt::WindowMinimized;
@@ -254,16 +302,14 @@ void TForm::BringBackOwnedWindows() {
     };
     std::stable_sort(ParkedForms.begin(), ParkedForms.end(),
                      [&](const auto& a, const auto& b) { return rank(a) < rank(b); });
-    TForm* inCharge = nullptr;
     for (const QPointer<TForm>& form : std::as_const(ParkedForms)) {
         if (!form) continue;
         form->setWindowState(form->windowState() & ~Qt::WindowMinimized);
         form->show();
         form->Parked = false;
-        if (form->isEnabled() && form->BorderStyle() != TBorderStyle::bsNone) inCharge = form;
     }
     ParkedForms.clear();
-    if (inCharge) inCharge->BringToFront();
+    if (TForm* inCharge = DialogInCharge()) inCharge->BringToFront();
 }
 
 void TForm::closeEvent(QCloseEvent* event) {

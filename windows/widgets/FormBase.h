@@ -103,6 +103,9 @@ class TForm : public QWidget {
     bool IsParked() const { return Parked; }
     // Brings the window to the front and gives it the keyboard focus.
     void BringToFront();
+    // The owner's visible window that takes input now (a modal one first, else the last
+    // created), the side panel left out; none when no dialog is up.
+    TForm* DialogInCharge() const;
     void setVisible(bool visible) override;
 
     void SetBorder(TBorderStyle style, TBorderIcons icons = {});
@@ -114,6 +117,8 @@ class TForm : public QWidget {
     // Places the window (its outer size) in the middle of the screen, never above or left of
     // its top-left corner.
     void Centre();
+    // Where Centre() puts the window's top-left corner (its frame's).
+    QPoint CentredPosition() const;
     // The window with its frame; the main window maps its own.
     virtual QSize OuterSize() const { return frameGeometry().size(); }
 
@@ -131,11 +136,11 @@ class TForm : public QWidget {
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
 
   private:
     void PrepareNativeWindow();
+    void CentreOnRealFrame();
     void ParkOwnedWindows();
     void BringBackOwnedWindows();
 
@@ -145,7 +150,10 @@ class TForm : public QWidget {
     QVector<QPointer<TForm>> OwnedForms;
     QVector<QPointer<TForm>> ParkedForms;
     bool Parked = false;
-    bool CentreOnFrame = false;
+    int CentreOnFrame = 0; // looks left for the window manager's frame
+    int FrameMoves = 0, FrameSettledTicks = 0;
+    QPoint FrameAsked;
+    static constexpr int FrameWaitTicks = 100, FrameWaitTickMs = 10;
     bool ShownBefore = false;
     bool ModalLoopRunning = false;
     std::function<void()> QuitModalLoop;
