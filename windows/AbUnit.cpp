@@ -3,8 +3,8 @@
 #include <QKeyEvent>
 
 #include "windows/Forms.h"
-#include "windows/widgets/DialogParts.h"
 #include "windows/MainUnit.h"
+#include "windows/widgets/DialogParts.h"
 
 namespace zel::win {
 

@@ -117,10 +117,14 @@ int TProgram::Run() {
     return QApplication::exec();
 }
 
+const char* ProgramVersion() {
+    return ZELVARY_VERSION;
+}
+
 std::optional<int> AnswerCommandLine(int argc, char** argv, std::FILE* out) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
-            std::fprintf(out, "%s %s\n", ApplicationTitle, ZELVARY_VERSION);
+            std::fprintf(out, "%s %s\n", ApplicationTitle, ProgramVersion());
             return 0;
         }
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {

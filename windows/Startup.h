@@ -68,6 +68,9 @@ class TProgram {
     QString Error;
 };
 
+// The version the build was made as (the project's).
+const char* ProgramVersion();
+
 // "--version" and "--help" print their answer to out; the exit code then, nothing otherwise
 // (the game itself takes no options).
 std::optional<int> AnswerCommandLine(int argc, char** argv, std::FILE* out);

@@ -277,7 +277,8 @@ void TstDesktop::commandLine_data() {
     QTest::addColumn<int>("exitCode"); // -1: the game starts
     QTest::addColumn<QString>("printed");
     QTest::newRow("no options") << QStringList{} << -1 << "";
-    QTest::newRow("version") << QStringList{"--version"} << 0 << "Зельвары Pro 1.0.0\n";
+    QTest::newRow("version") << QStringList{"--version"} << 0
+                             << QStringLiteral("Зельвары Pro %1\n").arg(ProgramVersion());
     QTest::newRow("help") << QStringList{"--help"} << 0 << QString::fromUtf8(UsageText);
     QTest::newRow("Qt's own option is Qt's") << QStringList{"-platform", "offscreen"} << -1 << "";
 }
