@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "tests/windows/tst_dialogs_program.h"
+#include "tests/windows/WindowFixture.h"
 
 using namespace zel;
 using namespace zel::win;
