@@ -15,10 +15,11 @@ packages=(
   libgl-dev
   # audio: SDL2_mixer with FluidSynth and a General MIDI soundfont
   libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev libfluidsynth3 timgm6mb-soundfont
-  # real windows under a virtual X server
-  xvfb xauth xdotool imagemagick x11-utils
-  # fonts with Cyrillic glyphs
-  fonts-liberation fonts-dejavu-core fonts-comic-neue fontconfig
+  # real windows under a virtual X server and a real window manager; the X library the
+  # window manager hints are written with
+  xvfb xauth xdotool imagemagick x11-utils openbox libxcb1-dev
+  # fonts with Cyrillic glyphs, Qt's Russian texts
+  fonts-liberation fonts-dejavu-core fonts-comfortaa fontconfig qt6-translations-l10n
   # desktop integration, the Debian package and its checks
   appstream desktop-file-utils dpkg-dev debhelper lintian file man-db strace ccache
 )

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 
 #include "windows/Forms.h"
+#include "windows/MainUnit.h"
 #include "windows/widgets/DialogParts.h"
 
 namespace zel::win {
@@ -10,6 +11,7 @@ namespace zel::win {
 TfmAbout::TfmAbout(QWidget* parent) : TForm(parent) {
     using namespace dlg;
     fmAbout = this;
+    SetOwner(MainForm);
     setObjectName(QStringLiteral("fmAbout"));
     SetBorder(TBorderStyle::bsToolWindow, {true, false, false});
     setWindowFlag(Qt::WindowStaysOnTopHint);

@@ -14,6 +14,7 @@ namespace zel::win {
 TfmAnno::TfmAnno(QWidget* parent) : TDialogForm(parent) {
     using namespace dlg;
     fmAnno = this;
+    SetOwner(MainForm);
     setObjectName(QStringLiteral("fmAnno"));
     SetBorder(TBorderStyle::bsToolWindow);
     setWindowTitle(QStringLiteral("Передача хода"));

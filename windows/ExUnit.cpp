@@ -13,6 +13,7 @@ namespace zel::win {
 TfmExit::TfmExit(QWidget* parent) : TDialogForm(parent) {
     using namespace dlg;
     fmExit = this;
+    SetOwner(MainForm);
     setObjectName(QStringLiteral("fmExit"));
     SetBorder(TBorderStyle::bsDialog);
     setWindowTitle(QStringLiteral("Выход из программы"));
@@ -44,6 +45,7 @@ void TfmExit::keyPressEvent(QKeyEvent* event) {
         yes->click();
         return;
     }
+    if (dlg::PressByAccelerator(this, event)) return;
     TDialogForm::keyPressEvent(event);
 }
 
@@ -77,11 +79,15 @@ void TfmExit::FormClose() {
         if (MainForm) MainForm->activateWindow();
         return;
     }
-    // Back to the dialog that was in charge; main window and side panel stay disabled.
+    // Back to the dialog that was in charge, which takes the keys again; main window and side
+    // panel stay disabled.
+    TForm* inCharge = nullptr;
     for (TForm* dialog : dialogs) {
         dialog->setEnabled(true);
         dialog->raise();
+        inCharge = dialog;
     }
+    if (inCharge) inCharge->BringToFront();
 }
 
 } // namespace zel::win

@@ -59,5 +59,7 @@ bool Terminating();
 // The application help file, named at start-up.
 inline constexpr const char* HelpFile = "Help/Zelvar.hlp";
 inline constexpr const char* ApplicationTitle = "Зельвары Pro";
+// The desktop entry's name (and the Wayland application id).
+inline constexpr const char* DesktopFileName = "org.zelvary.ZelvaryPro";
 
 } // namespace zel::win

@@ -1,6 +1,9 @@
 #include "windows/LoadUnit.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -25,16 +28,35 @@ TForm5::TForm5(QWidget* parent) : TForm(parent) {
     ProgressBar1->setTextVisible(false);
 }
 
+namespace {
+// The window system's own events (mapping, exposure, the window manager's framing) only: no
+// timer may tick and no input may arrive before the message loop runs.
+constexpr auto WindowEventsOnly = QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers;
+// How long the loading waits for the window to be mapped before it paints anyway.
+constexpr int MapWaitMs = 1000;
+} // namespace
+
 void TForm5::StepBy(int step) {
     ProgressBar1->setValue(std::min(ProgressBar1->maximum(), ProgressBar1->value() + step));
-    ProgressBar1->repaint();
+    PaintNow();
 }
 
 void TForm5::ShowAndPaint() {
     show();
     raise();
+    // A paint before the window is on screen is lost: wait until it is exposed.
+    QElapsedTimer waited;
+    waited.start();
+    while (windowHandle() && !windowHandle()->isExposed() && waited.elapsed() < MapWaitMs) {
+        QApplication::processEvents(WindowEventsOnly);
+        QThread::msleep(2);
+    }
+    PaintNow();
+}
+
+void TForm5::PaintNow() {
     repaint();
-    QApplication::processEvents();
+    QApplication::processEvents(WindowEventsOnly);
 }
 
 } // namespace zel::win

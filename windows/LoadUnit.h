@@ -19,10 +19,15 @@ class TForm5 : public TForm {
 
     // Advances the bar, kept within its range, and paints it at once.
     void StepBy(int step);
-    // Shows the window and paints it at once (no message loop runs during loading).
+    // Shows the window and paints it as soon as it is on screen (no message loop runs during
+    // loading).
     void ShowAndPaint();
 
     static constexpr int ProgressMax = 11;
+
+  private:
+    // Paints the whole window and hands it to the window system.
+    void PaintNow();
 };
 
 } // namespace zel::win

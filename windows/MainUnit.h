@@ -160,7 +160,7 @@ class TMainForm : public TForm, public zel::IMatchObserver {
     void ApplySmallLayout();
     void ApplyLargeLayout();
     void ShowResMessageOnce(const QString& text);
-    void CentreVisibleDialogs();
+    void CentreVisibleDialogs(bool refocus);
     void ShiftForHandover(zel::TSide newSide);
     bool ResMessageOpen = false;
 

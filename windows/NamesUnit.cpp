@@ -70,6 +70,7 @@ void TNameEdit::focusInEvent(QFocusEvent* event) {
 TNamesForm::TNamesForm(QWidget* parent) : TDialogForm(parent) {
     using namespace dlg;
     NamesForm = this;
+    SetOwner(MainForm);
     setObjectName(QStringLiteral("NamesForm"));
     SetBorder(TBorderStyle::bsToolWindow);
     setWindowTitle(QStringLiteral("Ввод имен игроков"));

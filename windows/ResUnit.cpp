@@ -3,6 +3,7 @@
 #include "windows/ResUnit.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "windows/AbUnit.h"
 #include "windows/Dialogs.h"
@@ -18,6 +19,9 @@ void ResMessageBox(const QString& text) {
     // and a box of the main window's would be disabled with it.
     QMessageBox box(QMessageBox::Information, ResMessageTitle, text, QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
+    // Qt's Russian texts would rename the button.
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    StayAbove(box, MainForm);
     box.exec();
 }
 
@@ -79,25 +83,33 @@ void TMainForm::tmResTimer() {
     if ((width == SmallScreenWidth && btLowRes->isChecked()) ||
         (width > SmallScreenWidth && !btLowRes->isChecked()))
         return;
+    bool switched = false;
     if (width == SmallScreenWidth && !btLowRes->isChecked()) {
         ShowResMessageOnce(MsgToSmallLayout);
         btLowRes->trigger();
         if (!AppMinimized()) tmRes->start();
+        switched = true;
     }
     if (width > SmallScreenWidth && btLowRes->isChecked()) {
         ShowResMessageOnce(MsgToLargeLayout);
         btHiRes->trigger();
         if (!AppMinimized()) tmRes->start();
+        switched = true;
     }
-    CentreVisibleDialogs();
+    CentreVisibleDialogs(switched);
 }
 
-void TMainForm::CentreVisibleDialogs() {
+// After a switch the message box has taken the focus away: the dialog in charge (the last
+// one raised that takes input) gets it back.
+void TMainForm::CentreVisibleDialogs(bool refocus) {
+    TForm* inCharge = nullptr;
     for (const TDialog& dialog : DialogList()) {
         if (!dialog.Recentred || !dialog.Window || !dialog.Window->isVisible()) continue;
         dialog.Window->raise();
         dialog.Window->Centre();
+        if (dialog.Window->isEnabled()) inCharge = dialog.Window;
     }
+    if (refocus && inCharge) inCharge->activateWindow();
 }
 
 void TMainForm::btLowResClick() {

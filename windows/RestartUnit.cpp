@@ -10,6 +10,7 @@ namespace zel::win {
 TfmRestart::TfmRestart(QWidget* parent) : TDialogForm(parent) {
     using namespace dlg;
     fmRestart = this;
+    SetOwner(MainForm);
     setObjectName(QStringLiteral("fmRestart"));
     SetBorder(TBorderStyle::bsToolWindow);
     setWindowTitle(QStringLiteral("Вы уверены?"));

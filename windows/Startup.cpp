@@ -1,9 +1,20 @@
 #include "windows/Startup.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QTranslator>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <iterator>
+#include <stdexcept>
+
+#if QT_CONFIG(xcb) && defined(ZELVARY_XCB)
+#include <xcb/xcb.h>
+#endif
 
 #include "assets/Pictures.h"
 #include "core/Match.h"
@@ -107,10 +118,80 @@ int TProgram::Run() {
     return QApplication::exec();
 }
 
+const char* ProgramVersion() {
+    return ZELVARY_VERSION;
+}
+
+std::optional<int> AnswerCommandLine(int argc, char** argv, std::FILE* out) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::fprintf(out, "%s %s\n", ApplicationTitle, ProgramVersion());
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fprintf(out, "%s", UsageText);
+            return 0;
+        }
+    }
+    return std::nullopt;
+}
+
+bool LoadQtTexts(QTranslator& translator) {
+    return translator.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+}
+
+std::string MissingDisplay() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const bool x11 = platform && *platform ? std::strncmp(platform, "xcb", 3) == 0
+                                           : !std::getenv("WAYLAND_DISPLAY");
+    if (!x11) return {};
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        return "zelvary: нет графического дисплея (DISPLAY не задан); игра запускается на "
+               "рабочем столе";
+#if QT_CONFIG(xcb) && defined(ZELVARY_XCB)
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const bool failed = xcb_connection_has_error(connection) != 0;
+    xcb_disconnect(connection);
+    if (failed)
+        return std::string("zelvary: не удаётся подключиться к дисплею \"") + display +
+               "\"; игра запускается на рабочем столе";
+#endif
+    return {};
+}
+
+namespace {
+// Should the window system still fail while the application object is made, the player gets
+// one line and exit code 1 instead of an abort.
+bool ConstructingApplication = false;
+QtMessageHandler QtDefaultHandler = nullptr;
+
+void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg && ConstructingApplication) {
+        std::fprintf(stderr, "zelvary: %s\n", qPrintable(text.simplified()));
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    if (QtDefaultHandler) QtDefaultHandler(type, context, text);
+}
+} // namespace
+
 int RunProgram(int argc, char** argv) {
+    if (const auto answered = AnswerCommandLine(argc, argv, stdout)) return *answered;
+    if (const std::string missing = MissingDisplay(); !missing.empty()) {
+        std::fprintf(stderr, "%s\n", missing.c_str());
+        return 1;
+    }
+    QtDefaultHandler = qInstallMessageHandler(StartupMessageHandler);
+    ConstructingApplication = true;
     QApplication app(argc, argv);
+    ConstructingApplication = false;
     QApplication::setApplicationName(QStringLiteral("zelvary"));
-    QApplication::setApplicationDisplayName(QString::fromUtf8(ApplicationTitle));
+    // No display name: Qt would append it to every window title.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(DesktopFileName));
+    QTranslator qtTexts;
+    if (LoadQtTexts(qtTexts)) QApplication::installTranslator(&qtTexts);
     QApplication::setWindowIcon(zel::art::ProgramIcon());
     QApplication::setQuitOnLastWindowClosed(false);
     // The help file is named here and opened by the help command: HelpFile, under DataDir() as

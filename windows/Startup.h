@@ -2,9 +2,13 @@
 
 #include <QPointer>
 #include <QString>
+#include <QTranslator>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace zel {
@@ -63,6 +67,26 @@ class TProgram {
     std::vector<std::unique_ptr<QObject>> Windows;
     QString Error;
 };
+
+// The version the build was made as (the project's).
+const char* ProgramVersion();
+
+// "--version" and "--help" print their answer to out; the exit code then, nothing otherwise
+// (the game itself takes no options).
+std::optional<int> AnswerCommandLine(int argc, char** argv, std::FILE* out);
+inline constexpr const char* UsageText =
+    "Использование: zelvary [--help] [--version]\n"
+    "Зельвары Pro: игра для двоих за одним компьютером. Игра запускается без параметров.\n"
+    "  --help     показать эту справку и выйти\n"
+    "  --version  показать версию и выйти\n";
+
+// Qt's own texts (the edit fields' context menu, stock buttons) in Russian, as the rest of the
+// game; false when Qt's translations are not installed.
+bool LoadQtTexts(QTranslator& translator);
+
+// Why the game cannot open its windows on an X display (one line), or empty when it can or
+// when another window system is chosen.
+std::string MissingDisplay();
 
 // The program: the application object, its title and help file, then TProgram with the
 // program's random source and the system's audio.

@@ -13,6 +13,7 @@ namespace zel::win {
 TfmWinner::TfmWinner(QWidget* parent) : TDialogForm(parent) {
     using namespace dlg;
     fmWinner = this;
+    SetOwner(MainForm);
     setObjectName(QStringLiteral("fmWinner"));
     SetBorder(TBorderStyle::bsDialog);
     setWindowTitle(QStringLiteral("Победа !!!"));
@@ -105,6 +106,11 @@ void TfmWinner::btNewGameClick() {
 void TfmWinner::btExitClick() {
     setEnabled(false);
     if (fmExit) fmExit->show();
+}
+
+void TfmWinner::keyPressEvent(QKeyEvent* event) {
+    if (dlg::PressByAccelerator(this, event)) return;
+    TDialogForm::keyPressEvent(event);
 }
 
 // The focus stays where it is.

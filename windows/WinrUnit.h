@@ -50,6 +50,7 @@ class TfmWinner : public TDialogForm {
   protected:
     void FormShow() override;
     void FormClose() override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     std::unique_ptr<zel::snd::IAudioPlayer> Win;

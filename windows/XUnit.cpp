@@ -33,10 +33,28 @@ void TTransparentImage::paintEvent(QPaintEvent*) {
     p.drawImage(QPoint(0, 0), Shown);
 }
 
+QImage ScaleForGauge(const QImage& design, int gaugeHeight, int levels) {
+    if (design.isNull() || gaugeHeight < 3 || levels < 1) return design;
+    const QRgb key = design.pixel(0, design.height() - 1);
+    QImage fitted(design.width(), gaugeHeight, design.format());
+    fitted.fill(key);
+    int level = 0;
+    const int along = gaugeHeight - 2; // inside the gauge's frame
+    for (int y = design.height() - 1; y >= 0 && level < levels - 1; --y) {
+        if (design.pixel(0, y) == key) continue;
+        ++level;
+        const int row = gaugeHeight - 1 - along * level / levels;
+        for (int x = 0; x < design.width(); ++x)
+            fitted.setPixel(x, row, design.pixel(x, y));
+    }
+    return fitted;
+}
+
 // TXForm
 
 TXForm::TXForm(QWidget* parent) : TForm(parent) {
     XForm = this;
+    SetOwner(MainForm);
     SetBorder(TBorderStyle::bsNone);
     setWindowTitle(QString::fromUtf8(ApplicationTitle));
     SetClientSize(108, 348);
@@ -83,10 +101,13 @@ void TXForm::SetPanelHeight(int height) {
     Bevel1->setGeometry(0, 0, PanelWidth, height);
     numZel->setGeometry(8, GaugeTop, 39, height - GaugeMargin);
     splImage->setGeometry(9, GaugeTop, 39, height - GaugeMargin);
+    if (!ScaleDesign.isNull())
+        splImage->SetPicture(ScaleForGauge(ScaleDesign, numZel->height(), numZel->MaxValue()));
 }
 
 void TXForm::SetScale(const QImage& picture) {
-    splImage->SetPicture(picture);
+    ScaleDesign = picture;
+    splImage->SetPicture(ScaleForGauge(ScaleDesign, numZel->height(), numZel->MaxValue()));
 }
 
 void TXForm::Timer1Timer() {

@@ -27,6 +27,11 @@ class TTransparentImage : public QWidget {
     QImage Shown; // ARGB32, the transparent colour at alpha 0
 };
 
+// The scale picture fitted to a vertical gauge gaugeHeight tall of levels steps: as tall as the
+// gauge, its yellow lines moved, from the bottom up, to the top row of each level's fill, so a
+// line shows exactly when its level is filled whatever height the window manager leaves.
+QImage ScaleForGauge(const QImage& design, int gaugeHeight, int levels);
+
 // The side panel: docked to the main window's left edge while player 1 moves and to its right
 // edge while player 2 moves; the insect of the side to move, the draw button and the gauge of
 // the rips left.
@@ -57,7 +62,7 @@ class TXForm : public TForm {
 
     // Sets the panel's height and lays the gauge and its scale out for it.
     void SetPanelHeight(int height);
-    // The scale laid over the gauge (a copy of splImage800 or splimage640).
+    // The scale laid over the gauge (a copy of splImage800 or splimage640), fitted to its height.
     void SetScale(const QImage& picture);
 
     static constexpr int PanelWidth = 55;
@@ -72,6 +77,7 @@ class TXForm : public TForm {
 
   protected:
     void FormCreate();
+    QImage ScaleDesign;
     // The panel has no caption to bring it back: a close request from the window manager
     // (Alt+F4) would lose it for good, so only the program itself may close it.
     void closeEvent(QCloseEvent* event) override {

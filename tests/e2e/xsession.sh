@@ -1,15 +1,19 @@
 # Shared by the end-to-end scripts: a private Xvfb screen, the game started from its folder as a
 # user would, screenshots, and waiting for windows by title. Source it after setting bin_dir
-# and shots; then call start_game SCREEN (e.g. 1024x768x24).
+# and shots (and window_manager, to run the game under one, e.g. openbox); then call
+# start_game SCREEN (e.g. 1024x768x24).
 
 mkdir -p "$shots"
 rm -f "$shots"/*.png
 work=$(mktemp -d)
 xvfb_pid=
 game_pid=
+wm_pid=
+window_manager=${window_manager:-}
 
 cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+    [ -n "$game_pid" ] && kill -CONT "$game_pid" 2>/dev/null && kill "$game_pid" 2>/dev/null
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$work"
@@ -67,6 +71,24 @@ start_game() {
     export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
     export QT_QPA_PLATFORM=xcb
     echo "e2e: display $DISPLAY"
+    [ -n "$window_manager" ] && start_window_manager
     (cd "$bin_dir" && exec ./zelvary) >"$work/game.log" 2>&1 &
     game_pid=$!
+}
+
+# The window manager, ready once it has announced itself on the root window.
+start_window_manager() {
+    case "$window_manager" in
+    openbox) openbox --sm-disable >"$work/wm.log" 2>&1 & ;;
+    xfwm4) dbus-run-session -- xfwm4 --compositor=off --sm-client-disable >"$work/wm.log" 2>&1 & ;;
+    *) fail "unknown window manager $window_manager" ;;
+    esac
+    wm_pid=$!
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.1
+    done
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+        fail "$window_manager did not start: $(cat "$work/wm.log")"
+    echo "e2e: window manager $window_manager"
 }

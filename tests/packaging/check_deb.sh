@@ -53,7 +53,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 depends=$(field Depends)
 dep_names=$(echo "$depends" | tr ',|' '\n\n' | sed 's/^ *//; s/[ (].*//' | sort -u)
 for pkg in libqt6widgets6 libqt6gui6 libqt6svg6 libsdl2-mixer-2.0-0 timgm6mb-soundfont \
-           fonts-liberation fonts-dejavu-core fonts-comic-neue; do
+           fonts-liberation fonts-dejavu-core fonts-comfortaa qt6-translations-l10n; do
   echo "$dep_names" | grep -qx "$pkg" || fail "Depends lacks $pkg: $depends"
 done
 if apt-cache show libc6 >/dev/null 2>&1; then

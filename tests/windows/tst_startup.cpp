@@ -41,6 +41,7 @@ class TstStartup : public QObject {
   private slots:
     void loadingWindow();
     void windowsInOrder();
+    void loadingIsPaintedAndNoTimerTicks();
     void creationFailure_data();
     void creationFailure();
     void missingSoundFile();
@@ -94,6 +95,35 @@ void TstStartup::windowsInOrder() {
     for (const char* name : {"mpClick", "mpShot", "mpOops", "mpWin", "mpMusic"})
         QVERIFY2(audio.Player(name), name);
     QVERIFY(Sounds().Players().mpMusic == fmGfx->mpMusic());
+}
+
+// The loading window is on screen and painted at every step, while the window system's events
+// are let through: no timer may tick before the message loop runs.
+void TstStartup::loadingIsPaintedAndNoTimerTicks() {
+    TScriptedRandom random{1};
+    snd::TFakeAudioSystem audio;
+    TProgram program(random, audio);
+    bool ticked = false;
+    QTimer timer; // a 1-ms timer like the resolution check's
+    timer.setInterval(1);
+    QObject::connect(&timer, &QTimer::timeout, [&] { ticked = true; });
+    timer.start();
+    std::vector<int> painted; // the bar's filled pixels on screen after each step
+    program.AfterWindowCreated = [&](int) {
+        QVERIFY(program.LoadingWindow->windowHandle()->isExposed());
+        const QImage bar = program.LoadingWindow->ProgressBar1->grab().toImage();
+        const QRgb empty = bar.pixel(bar.width() / 2 + 1, bar.height() / 2);
+        int filled = 0;
+        for (int x = 2; x < bar.width() - 2; ++x)
+            if (bar.pixel(x, bar.height() / 2) != empty) ++filled;
+        painted.push_back(filled);
+    };
+    QVERIFY(program.CreateWindows());
+    QVERIFY(!ticked);
+    QCOMPARE(painted.size(), size_t(9));
+    QVERIFY(painted.front() > 0);
+    QVERIFY(painted[1] > painted[0]); // the bar grows step by step
+    QTRY_VERIFY(ticked);
 }
 
 void TstStartup::creationFailure_data() {

@@ -40,6 +40,8 @@ class TstSidePanel : public QObject {
   private slots:
     void creation();
     void scaleShowsOnlyYellowRows();
+    void scaleTicksOnLevelBoundaries_data();
+    void scaleTicksOnLevelBoundaries();
     void docking_data();
     void docking();
     void drawFlow();
@@ -83,15 +85,48 @@ void TstSidePanel::scaleShowsOnlyYellowRows() {
     f.side->SetPanelHeight(537);
     f.side->numZel->SetProgress(5); // all blue under the scale
     const QImage shot = f.side->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    // splImage lies at x 9; its yellow rows at 84, 170, 256, 342 from its top (97).
-    for (int row : {84, 170, 256, 342})
+    // splImage lies at x 9; its yellow rows on the level boundaries of the 432-pixel gauge,
+    // 87, 173, 259, 345 from its top (97).
+    for (int row : {87, 173, 259, 345})
         QCOMPARE(QColor(shot.pixel(20, 97 + row)), QColor(Qt::yellow));
-    for (int row : {10, 85, 200, 400})
+    for (int row : {10, 84, 88, 200, 400})
         QCOMPARE(QColor(shot.pixel(20, 97 + row)), QColor(Qt::blue));
     f.side->numZel->SetProgress(0); // all yellow: the lines vanish
     const QImage empty = f.side->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    for (int row : {84, 85, 170})
+    for (int row : {87, 88, 173})
         QCOMPARE(QColor(empty.pixel(20, 97 + row)), QColor(Qt::yellow));
+}
+
+void TstSidePanel::scaleTicksOnLevelBoundaries_data() {
+    QTest::addColumn<int>("panelHeight");
+    QTest::addColumn<bool>("small");
+    QTest::newRow("large layout at design") << 537 << false;
+    QTest::newRow("large layout, a window manager's frame") << 528 << false;
+    QTest::newRow("small layout at design") << 425 << true;
+    QTest::newRow("small layout, a window manager's frame") << 416 << true;
+}
+
+// With the gauge full, the yellow rows inside it are exactly the top rows of the fills of
+// levels 1 to 4, whatever the gauge's height.
+void TstSidePanel::scaleTicksOnLevelBoundaries() {
+    QFETCH(int, panelHeight);
+    QFETCH(bool, small);
+    TSideFixture f;
+    f.side->SetScale(small ? f.gfx->splimage640 : f.gfx->splImage800);
+    f.side->SetPanelHeight(panelHeight);
+    TGauge& gauge = *f.side->numZel;
+    QCOMPARE(f.side->splImage->Picture().height(), gauge.height());
+    std::vector<int> boundaries;
+    for (int level = 1; level <= 4; ++level) {
+        gauge.SetProgress(level);
+        boundaries.push_back(gauge.height() - 1 - gauge.FillLength());
+    }
+    gauge.SetProgress(5);
+    const QImage shot = f.side->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    std::vector<int> ticks;
+    for (int y = gauge.height() - 2; y >= 1; --y)
+        if (QColor(shot.pixel(20, 97 + y)) == QColor(Qt::yellow)) ticks.push_back(y);
+    QCOMPARE(ticks, boundaries);
 }
 
 void TstSidePanel::docking_data() {

@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -90,6 +91,25 @@ inline QPushButton* Button(QWidget* parent, const QString& caption, int x, int y
     button->setGeometry(x, y, w, h);
     button->setAutoDefault(true);
     return button;
+}
+
+// The letter marked with & in a button's caption, typed alone, presses the button, as on the
+// platform the windows were drawn for; with Alt it works through Qt's own mnemonics. False
+// when no enabled button carries the letter.
+inline bool PressByAccelerator(QWidget* form, const QKeyEvent* event) {
+    if (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) return false;
+    const QString typed = event->text();
+    if (typed.size() != 1 || !typed[0].isLetter()) return false;
+    for (QPushButton* button : form->findChildren<QPushButton*>()) {
+        if (!button->isVisible() || !button->isEnabled()) continue;
+        const QString caption = button->text();
+        const int mark = caption.indexOf(QLatin1Char('&'));
+        if (mark < 0 || mark + 1 >= caption.size()) continue;
+        if (caption[mark + 1].toUpper() != typed[0].toUpper()) continue;
+        button->click();
+        return true;
+    }
+    return false;
 }
 
 // A button with a 16x16 picture, picture and caption centred together.

@@ -6,8 +6,16 @@
 #include <QPainter>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
 
 #include <algorithm>
+#include <cstdlib>
+
+#if QT_CONFIG(xcb) && defined(ZELVARY_XCB)
+#include <xcb/xcb.h>
+#endif
 
 namespace zel::win {
 
@@ -19,7 +27,7 @@ QString MapFontFamily(const QString& designFamily) {
         {"MS Sans Serif", "Liberation Sans"},
         {"Courier New", "Liberation Mono"},
         {"Times New Roman", "Liberation Serif"},
-        {"Comic Sans MS", "Comic Neue"},
+        {"Comic Sans MS", "Comfortaa"},
         {"Tahoma", "DejaVu Sans"},
     };
     for (const auto& m : map)
@@ -45,6 +53,53 @@ QRect ScreenRect() {
     if (ScreenRectSource) return ScreenRectSource();
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry() : QRect();
+}
+
+TWmHints WmHintsFor(TBorderStyle style, TBorderIcons icons) {
+    TWmHints hints;
+    if (style == TBorderStyle::bsNone) return hints;
+    hints.Decorations = TWmHints::dcBorder | TWmHints::dcTitle;
+    if (icons.SystemMenu) {
+        hints.Decorations |= TWmHints::dcMenu;
+        hints.Functions |= TWmHints::fnClose;
+    }
+    if (icons.Minimize) {
+        hints.Decorations |= TWmHints::dcMinimize;
+        hints.Functions |= TWmHints::fnMinimize;
+    }
+    if (icons.Maximize) {
+        hints.Decorations |= TWmHints::dcMaximize;
+        hints.Functions |= TWmHints::fnMaximize;
+    }
+    return hints;
+}
+
+namespace {
+// Only an X11 window manager reads the hints; elsewhere the window flags are all there is.
+void SetWmHints([[maybe_unused]] QWindow& window, [[maybe_unused]] const TWmHints& hints) {
+#if QT_CONFIG(xcb) && defined(ZELVARY_XCB)
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection) return;
+    static const char name[] = "_MOTIF_WM_HINTS";
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
+    if (!reply) return;
+    const xcb_atom_t atom = reply->atom;
+    std::free(reply);
+    const uint32_t data[5] = {hints.Flags, hints.Functions, hints.Decorations, 0, 0};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE,
+                        static_cast<xcb_window_t>(window.winId()), atom, atom, 32, 5, data);
+    xcb_flush(connection);
+#endif
+}
+} // namespace
+
+void StayAbove(QWidget& window, const QWidget* owner) {
+    if (!window.isWindow() || !owner || !owner->windowHandle()) return;
+    window.winId();
+    if (QWindow* handle = window.windowHandle())
+        handle->setTransientParent(owner->window()->windowHandle());
 }
 
 // TForm
@@ -87,6 +142,39 @@ void TForm::SetBorder(TBorderStyle style, TBorderIcons icons) {
     setWindowFlags(flags);
 }
 
+void TForm::SetOwner(TForm* owner) {
+    if (OwnerForm == owner) return;
+    if (OwnerForm) OwnerForm->OwnedForms.removeAll(QPointer<TForm>(this));
+    OwnerForm = owner;
+    if (owner) owner->OwnedForms.push_back(this);
+}
+
+void TForm::BringToFront() {
+    raise();
+    activateWindow();
+}
+
+void TForm::setVisible(bool visible) {
+    if (visible && !isVisible()) PrepareNativeWindow();
+    QWidget::setVisible(visible);
+    // Shown while the game is minimised (a rip that ends meanwhile): it waits with the rest.
+    if (visible && isVisible() && !Parked && !isModal() && OwnerForm &&
+        (OwnerForm->windowState() & Qt::WindowMinimized)) {
+        Parked = true;
+        OwnerForm->ParkedForms.push_back(this);
+        QWidget::setVisible(false);
+    }
+}
+
+// The window manager reads the owner and the allowed functions when the window is mapped, so
+// both are set on the native window before every show.
+void TForm::PrepareNativeWindow() {
+    if (!isWindow()) return;
+    winId();
+    StayAbove(*this, OwnerForm);
+    if (QWindow* window = windowHandle()) SetWmHints(*window, WmHintsFor(Style, Icons));
+}
+
 void TForm::SetClientSize(int width, int height) {
     setFixedSize(width, height);
 }
@@ -96,13 +184,17 @@ void TForm::PlaceAt(int x, int y) {
     move(x, y);
 }
 
-void TForm::Centre() {
+QPoint TForm::CentredPosition() const {
     const QRect area = ScreenRect();
-    if (area.isEmpty()) return;
     const QSize outer = OuterSize();
     const int x = std::max(0, (area.width() - outer.width()) / 2);
     const int y = std::max(0, (area.height() - outer.height()) / 2);
-    move(area.x() + x, area.y() + y);
+    return area.topLeft() + QPoint(x, y);
+}
+
+void TForm::Centre() {
+    if (ScreenRect().isEmpty()) return;
+    move(CentredPosition());
 }
 
 void TForm::ShowModal() {
@@ -120,12 +212,104 @@ void TForm::ShowModal() {
 
 void TForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (event->spontaneous()) return;
+    if (event->spontaneous() || Parked) return;
     if (!ShownBefore) {
         ShownBefore = true;
         Centre();
+        CentreOnFrame = FrameWaitTicks;
+        QTimer::singleShot(FrameWaitTickMs, this, &TForm::CentreOnRealFrame);
     }
     FormShow();
+}
+
+// The first centring could only guess the frame: once the window manager has framed the
+// window, it is centred on the real frame. Without a window manager no frame ever comes.
+// A window manager may place the frame, not the client, where the client was asked to go (the
+// gravity of the first showing): the next move makes up for what the last one missed.
+void TForm::CentreOnRealFrame() {
+    if (CentreOnFrame <= 0 || !isVisible() || ScreenRect().isEmpty()) return;
+    --CentreOnFrame;
+    if (frameGeometry().size() != size()) {
+        const QPoint target = CentredPosition();
+        const QPoint missed = frameGeometry().topLeft() - target;
+        if (missed.isNull()) {
+            if (++FrameSettledTicks >= 3) return;
+        } else if (FrameMoves < 5) {
+            FrameAsked = FrameMoves == 0 ? target : FrameAsked - missed;
+            ++FrameMoves;
+            FrameSettledTicks = 0;
+            move(FrameAsked);
+        } else {
+            return;
+        }
+    }
+    QTimer::singleShot(FrameWaitTickMs, this, &TForm::CentreOnRealFrame);
+}
+
+TForm* TForm::DialogInCharge() const {
+    const TForm* root = OwnerForm ? OwnerForm.data() : this;
+    TForm* inCharge = nullptr;
+    for (const QPointer<TForm>& form : root->OwnedForms) {
+        if (!form || !form->isVisible() || !form->isEnabled()) continue;
+        if (form->BorderStyle() == TBorderStyle::bsNone) continue;
+        if (form->isModal()) return form;
+        inCharge = form;
+    }
+    return inCharge;
+}
+
+void TForm::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // A click on a window a dialog holds disabled lets the window manager raise it: the dialog
+    // in charge comes back on top with the keys, as over a disabled owner on the platform the
+    // windows were drawn for.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !isEnabled()) {
+        if (TForm* dialog = DialogInCharge(); dialog && dialog != this)
+            QTimer::singleShot(0, dialog, [dialog] { dialog->BringToFront(); });
+        return;
+    }
+    if (event->type() != QEvent::WindowStateChange) return;
+    const bool was = static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
+    const bool now = windowState() & Qt::WindowMinimized;
+    if (was == now) return;
+    if (!OwnedForms.isEmpty()) {
+        if (now)
+            ParkOwnedWindows();
+        else
+            BringBackOwnedWindows();
+        return;
+    }
+    // Minimised on its own (a shortcut, a task bar): the whole application goes with it, so a
+    // dialog never hides while the windows behind it stay disabled.
+    if (now && OwnerForm && !Parked && !(OwnerForm->windowState() & Qt::WindowMinimized))
+        OwnerForm->showMinimized();
+}
+
+void TForm::ParkOwnedWindows() {
+    for (const QPointer<TForm>& form : OwnedForms) {
+        if (!form || !form->isVisible()) continue;
+        form->Parked = true;
+        ParkedForms.push_back(form);
+        form->hide();
+    }
+}
+
+// Back in the order they lie: the disabled ones under the one in charge, a modal window on
+// top; the one in charge takes the focus.
+void TForm::BringBackOwnedWindows() {
+    const auto rank = [](const QPointer<TForm>& form) {
+        return !form ? 0 : form->isModal() ? 2 : form->isEnabled() ? 1 : 0;
+    };
+    std::stable_sort(ParkedForms.begin(), ParkedForms.end(),
+                     [&](const auto& a, const auto& b) { return rank(a) < rank(b); });
+    for (const QPointer<TForm>& form : std::as_const(ParkedForms)) {
+        if (!form) continue;
+        form->setWindowState(form->windowState() & ~Qt::WindowMinimized);
+        form->show();
+        form->Parked = false;
+    }
+    ParkedForms.clear();
+    if (TForm* inCharge = DialogInCharge()) inCharge->BringToFront();
 }
 
 void TForm::closeEvent(QCloseEvent* event) {
@@ -139,7 +323,7 @@ void TForm::closeEvent(QCloseEvent* event) {
 
 void TForm::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    if (!event->spontaneous() && QuitModalLoop) QuitModalLoop();
+    if (!event->spontaneous() && QuitModalLoop && !Parked) QuitModalLoop();
 }
 
 // TBevel

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QVector>
@@ -16,8 +17,9 @@ namespace zel::win {
 
 // The platform fonts the windows are designed in, mapped to the fonts of this system:
 // "MS Sans Serif" -> "Liberation Sans", "Courier New" -> "Liberation Mono",
-// "Times New Roman" -> "Liberation Serif", "Comic Sans MS" -> "Comic Neue",
-// "Tahoma" -> "DejaVu Sans". pixelHeight is the character height in pixels (11 for 8 points).
+// "Times New Roman" -> "Liberation Serif", "Comic Sans MS" -> "Comfortaa" (a casual face with
+// Cyrillic), "Tahoma" -> "DejaVu Sans". pixelHeight is the character height in pixels (11 for 8
+// points).
 QString MapFontFamily(const QString& designFamily);
 QFont DesignFont(const QString& designFamily, int pixelHeight, bool bold = false);
 // MS Sans Serif 8 points: the default font of every window.
@@ -49,14 +51,62 @@ struct TBorderIcons {
     bool Maximize = false;
 };
 
+// What a window manager is told a window may do and draw (the Motif hints). Qt alone offers
+// every function to a window without caption buttons, so the game states them itself.
+struct TWmHints {
+    enum : unsigned {
+        hfFunctions = 1,
+        hfDecorations = 2,
+    };
+    enum : unsigned {
+        fnResize = 2,
+        fnMove = 4,
+        fnMinimize = 8,
+        fnMaximize = 16,
+        fnClose = 32,
+    };
+    enum : unsigned {
+        dcBorder = 2,
+        dcTitle = 8,
+        dcMenu = 16,
+        dcMinimize = 32,
+        dcMaximize = 64,
+    };
+    unsigned Flags = hfFunctions | hfDecorations;
+    unsigned Functions = fnMove;
+    unsigned Decorations = 0;
+};
+TWmHints WmHintsFor(TBorderStyle style, TBorderIcons icons);
+
+// Keeps a top-level window above owner's window (when owner is on screen) without making it a
+// widget child of it; takes effect at the window's next show.
+void StayAbove(QWidget& window, const QWidget* owner);
+
 // A top-level window. Its size is its client area; it is centred on the primary screen the
-// first time it is shown and shown again where it was after that. FormShow runs on every show
-// (before the window appears), FormCloseQuery on every close request (false keeps it open),
-// FormClose when it closes. Close the window with close(), which runs both hooks.
+// first time it is shown (once more when the window manager's frame becomes known) and shown
+// again where it was after that. FormShow runs on every show (before the window appears),
+// FormCloseQuery on every close request (false keeps it open), FormClose when it closes.
+// Close the window with close(), which runs both hooks.
+//
+// A window with an owner (every window but the main one) stays above its owner, is not a
+// widget child of it (disabling the owner leaves it usable) and leaves and comes back with it:
+// when the owner is minimised its windows are put away, when it is restored they come back in
+// front and the one in charge takes the focus. Minimised on its own, it minimises its owner.
 class TForm : public QWidget {
     Q_OBJECT
   public:
     explicit TForm(QWidget* parent = nullptr);
+
+    void SetOwner(TForm* owner);
+    TForm* Owner() const { return OwnerForm; }
+    // Put away while the owner is minimised.
+    bool IsParked() const { return Parked; }
+    // Brings the window to the front and gives it the keyboard focus.
+    void BringToFront();
+    // The owner's visible window that takes input now (a modal one first, else the last
+    // created), the side panel left out; none when no dialog is up.
+    TForm* DialogInCharge() const;
+    void setVisible(bool visible) override;
 
     void SetBorder(TBorderStyle style, TBorderIcons icons = {});
     TBorderStyle BorderStyle() const { return Style; }
@@ -67,6 +117,8 @@ class TForm : public QWidget {
     // Places the window (its outer size) in the middle of the screen, never above or left of
     // its top-left corner.
     void Centre();
+    // Where Centre() puts the window's top-left corner (its frame's).
+    QPoint CentredPosition() const;
     // The window with its frame; the main window maps its own.
     virtual QSize OuterSize() const { return frameGeometry().size(); }
 
@@ -84,10 +136,24 @@ class TForm : public QWidget {
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
+    void PrepareNativeWindow();
+    void CentreOnRealFrame();
+    void ParkOwnedWindows();
+    void BringBackOwnedWindows();
+
     TBorderStyle Style = TBorderStyle::bsSingle;
     TBorderIcons Icons{true, true, true};
+    QPointer<TForm> OwnerForm;
+    QVector<QPointer<TForm>> OwnedForms;
+    QVector<QPointer<TForm>> ParkedForms;
+    bool Parked = false;
+    int CentreOnFrame = 0; // looks left for the window manager's frame
+    int FrameMoves = 0, FrameSettledTicks = 0;
+    QPoint FrameAsked;
+    static constexpr int FrameWaitTicks = 100, FrameWaitTickMs = 10;
     bool ShownBefore = false;
     bool ModalLoopRunning = false;
     std::function<void()> QuitModalLoop;
