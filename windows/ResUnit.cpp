@@ -2,7 +2,9 @@
 // main window at a handover.
 #include "windows/ResUnit.h"
 
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 
 #include "windows/AbUnit.h"
 #include "windows/Dialogs.h"
@@ -73,6 +75,53 @@ void TMainForm::ShowResMessageOnce(const QString& text) {
     ResMessageOpen = false;
 }
 
+// What the check reads, and who tells us it has changed: the primary screen and its size (the
+// platform), the About window that holds the check and the dialogs it centres (their show, hide
+// and move events), the minimise and restore of the application (changeEvent), the end of an
+// information box (the check itself).
+
+void TMainForm::WatchScreens() {
+    const auto watch = [this](QScreen* screen) {
+        connect(screen, &QScreen::geometryChanged, this, &TMainForm::RequestResCheck);
+    };
+    for (QScreen* screen : QGuiApplication::screens())
+        watch(screen);
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, [this, watch](QScreen* screen) {
+        watch(screen);
+        RequestResCheck();
+    });
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this, &TMainForm::RequestResCheck);
+    connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, &TMainForm::RequestResCheck);
+}
+
+void TMainForm::WatchDialogs() {
+    // Installing again is harmless: a filter is called once however often it was installed.
+    for (const TDialog& dialog : DialogList())
+        if (dialog.Recentred && dialog.Window) dialog.Window->installEventFilter(this);
+    if (fmAbout) fmAbout->installEventFilter(this);
+}
+
+bool TMainForm::IsWatchedDialog(const QObject* object) const {
+    if (!object) return false;
+    if (object == fmAbout) return true;
+    for (const TDialog& dialog : DialogList())
+        if (dialog.Recentred && dialog.Window == object) return true;
+    return false;
+}
+
+void TMainForm::RequestResCheck() {
+    if (ResCheckQueued) return;
+    ResCheckQueued = true;
+    // Never from inside the event that asked: the check may open a modal box.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            ResCheckQueued = false;
+            if (tmRes->isActive()) tmResTimer();
+        },
+        Qt::QueuedConnection);
+}
+
 void TMainForm::tmResTimer() {
     if (fmAbout && fmAbout->isVisible()) return;
     const int width = ScreenRect().width();
@@ -82,14 +131,21 @@ void TMainForm::tmResTimer() {
     if (width == SmallScreenWidth && !btLowRes->isChecked()) {
         ShowResMessageOnce(MsgToSmallLayout);
         btLowRes->trigger();
-        if (!AppMinimized()) tmRes->start();
+        if (!AppMinimized()) ResumeResCheck();
     }
     if (width > SmallScreenWidth && btLowRes->isChecked()) {
         ShowResMessageOnce(MsgToLargeLayout);
         btHiRes->trigger();
-        if (!AppMinimized()) tmRes->start();
+        if (!AppMinimized()) ResumeResCheck();
     }
+    WatchDialogs();
     CentreVisibleDialogs();
+}
+
+void TMainForm::ResumeResCheck() {
+    tmRes->start();
+    // A change while the box was open, or while minimised, went unchecked.
+    RequestResCheck();
 }
 
 void TMainForm::CentreVisibleDialogs() {
