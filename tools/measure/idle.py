@@ -11,7 +11,7 @@ when it is installed), all in one run on a private Xvfb screen with openbox as w
   memory     resident size (VmRSS) and locked memory (VmLck) at the end of the idle sample
 
 Usage: tools/measure/idle.py [--build DIR | --bin DIR] [--no-build] [--seconds 20] [--runs 5]
-                             [--screen 1024x768x24] [--no-mines]
+                             [--screen 1024x768x24] [--no-mines] [--no-bus]
 Needs Xvfb, openbox, xev, xwininfo and xdotool. The game plays to SDL's dummy audio driver unless
 SDL_AUDIODRIVER says otherwise.
 """
@@ -44,10 +44,17 @@ def run(cmd, **kw):
 
 
 class Session:
-    """Xvfb, openbox and a watcher of the windows mapped on the root window."""
+    """Xvfb, openbox, a session bus (as a desktop has) and a watcher of the windows mapped on
+    the root window."""
 
-    def __init__(self, screen):
+    def __init__(self, screen, bus):
         self.work = tempfile.mkdtemp(prefix="zelvary-measure-")
+        self.bus = None
+        if bus:
+            self.bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nosyslog",
+                                         "--print-address=1"], stdout=subprocess.PIPE,
+                                        text=True)
+            os.environ["DBUS_SESSION_BUS_ADDRESS"] = self.bus.stdout.readline().strip()
         read_fd, write_fd = os.pipe()
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", screen, "-nolisten", "tcp"],
@@ -93,7 +100,9 @@ class Session:
             return [(t, w) for t, w in self.maps if t >= t0]
 
     def close(self):
-        for p in (self.xev, self.wm, self.xvfb):
+        for p in (self.xev, self.wm, self.xvfb, self.bus):
+            if p is None:
+                continue
             p.terminate()
             try:
                 p.wait(5)
@@ -144,7 +153,7 @@ def click(wid, x, y):
 
 
 def tasks(pid):
-    """Per thread: (ns on a CPU, context switches)."""
+    """Per thread: (ns on a CPU, context switches, name)."""
     result = {}
     base = "/proc/%d/task" % pid
     for tid in os.listdir(base):
@@ -156,7 +165,9 @@ def tasks(pid):
                 for line in f:
                     if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
                         switches += int(line.split()[1])
-            result[tid] = (ns, switches)
+            with open("%s/%s/comm" % (base, tid)) as f:
+                name = f.read().strip()
+            result[tid] = (ns, switches, name)
         except (FileNotFoundError, ProcessLookupError, IndexError):
             pass
     return result
@@ -177,14 +188,16 @@ def idle_sample(pid, seconds):
     time.sleep(seconds)
     after = tasks(pid)
     ns = switches = 0
-    for tid, (n, s) in after.items():
-        n0, s0 = before.get(tid, (0, 0))
+    per_thread = []
+    for tid, (n, s, name) in after.items():
+        n0, s0, _ = before.get(tid, (0, 0, name))
         ns += n - n0
         switches += s - s0
+        per_thread.append((name, 100.0 * (n - n0) / 1e9 / seconds, (s - s0) / seconds))
     mem = memory(pid)
     return {"cpu": 100.0 * ns / 1e9 / seconds, "wakeups": switches / seconds,
             "rss": mem.get("VmRSS", 0) / 1024.0, "lck": mem.get("VmLck", 0) / 1024.0,
-            "threads": mem.get("Threads", 0)}
+            "threads": mem.get("Threads", 0), "per_thread": per_thread}
 
 
 # The programs
@@ -251,6 +264,8 @@ def main():
     ap.add_argument("--runs", type=int, default=5)
     ap.add_argument("--screen", default="1024x768x24")
     ap.add_argument("--no-mines", action="store_true")
+    ap.add_argument("--no-bus", action="store_true",
+                    help="no session bus (every program then tries to start one, and fails)")
     args = ap.parse_args()
 
     if not args.no_build and not args.bin:
@@ -272,8 +287,10 @@ def main():
     env = dict(os.environ)
     env.pop("QT_QPA_PLATFORM", None)
     env.setdefault("SDL_AUDIODRIVER", "dummy")
-    session = Session(args.screen)
+    session = Session(args.screen, not args.no_bus and shutil.which("dbus-daemon"))
     env["DISPLAY"] = os.environ["DISPLAY"]
+    if session.bus:
+        env["DBUS_SESSION_BUS_ADDRESS"] = os.environ["DBUS_SESSION_BUS_ADDRESS"]
     programs = [("empty Qt window", [empty], bin_dir,
                  lambda title, width: title == EMPTY_TITLE)]
     if mines:
@@ -282,8 +299,9 @@ def main():
 
     rows = []
     try:
-        print("display %s, %s, %d launches each, idle samples of %g s" %
-              (env["DISPLAY"], args.screen, args.runs, args.seconds))
+        print("display %s, %s, %s, %d launches each, idle samples of %g s" %
+              (env["DISPLAY"], args.screen, "session bus" if session.bus else "no session bus",
+               args.runs, args.seconds))
         starts = {}
         for _ in range(args.runs):
             for name, cmd, cwd, want in programs:
@@ -294,7 +312,7 @@ def main():
                 time.sleep(0.5)
 
         def median(name, i):
-            values = [t[i] for t in starts[name] if t[i] is not None]
+            values = [t[i] for t in starts.get(name, []) if t[i] is not None]
             return statistics.median(values) if values else None
 
         print("\nstart-up (median of %d; first window / main window / names window):" % args.runs)
@@ -306,9 +324,13 @@ def main():
         print("  %-42s %8s %10s %9s %8s %7s" %
               ("", "CPU", "wake-ups/s", "VmRSS", "VmLck", "threads"))
 
-        def report(label, s):
+        def report(label, s, threads=False):
             print("  %-42s %7.2f%% %10.1f %6.1f MB %5.1f MB %7d" %
                   (label, s["cpu"], s["wakeups"], s["rss"], s["lck"], s["threads"]))
+            if threads:
+                for name, cpu, wakeups in sorted(s["per_thread"], key=lambda t: -t[2]):
+                    if cpu >= 0.005 or wakeups >= 0.05:
+                        print("      thread %-31s %7.2f%% %10.1f" % (name, cpu, wakeups))
 
         for name, cmd, cwd, want in programs:
             proc, t0 = launch(cmd, cwd, env)
@@ -323,7 +345,7 @@ def main():
                 stop(proc)
                 raise SystemExit("the names window did not open")
             time.sleep(2)
-            report("the game, names window", idle_sample(proc.pid, args.seconds))
+            report("the game, names window", idle_sample(proc.pid, args.seconds), True)
             click(names, 319, 156)  # "Играть !"
             anno = window(ANNO_TITLE, 10)
             if not anno:
@@ -331,14 +353,16 @@ def main():
                 raise SystemExit("the handover window did not open")
             click(anno, 90, 92)  # "OK"
             time.sleep(2)
-            report("the game, waiting for ПУСК, music on", idle_sample(proc.pid, args.seconds))
+            report("the game, waiting for ПУСК, music on", idle_sample(proc.pid, args.seconds),
+                   True)
             # Опции > Музыка: the menu opens on a click, the arrow keys walk it.
             wid = main_window()
             click(wid, OPTIONS_MENU_X, 10)
             time.sleep(0.5)
             subprocess.run(["xdotool", "key", "Down", "Down", "Return"], check=True)
             time.sleep(2)
-            report("the game, waiting for ПУСК, music off", idle_sample(proc.pid, args.seconds))
+            report("the game, waiting for ПУСК, music off", idle_sample(proc.pid, args.seconds),
+                   True)
             stop(proc)
     finally:
         session.close()
