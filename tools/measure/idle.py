@@ -53,7 +53,7 @@ class Session:
         if bus:
             self.bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nosyslog",
                                          "--print-address=1"], stdout=subprocess.PIPE,
-                                        text=True)
+                                        stderr=subprocess.DEVNULL, text=True)
             os.environ["DBUS_SESSION_BUS_ADDRESS"] = self.bus.stdout.readline().strip()
         read_fd, write_fd = os.pipe()
         self.xvfb = subprocess.Popen(
@@ -250,6 +250,24 @@ def game_main(title, width):
     return title == GAME_TITLE and width >= MAIN_MIN_WIDTH
 
 
+def soundfonts():
+    """The installed soundfonts (start-up and memory depend on the one the game loads)."""
+    found = []
+    for folder in ("/usr/share/sounds/sf2", "/usr/share/sounds/sf3", "/usr/share/soundfonts"):
+        if not os.path.isdir(folder):
+            continue
+        for name in sorted(os.listdir(folder)):
+            path = os.path.join(folder, name)
+            real = os.path.realpath(path)
+            if not os.path.isfile(real):
+                continue
+            size = os.path.getsize(real) / 1e6
+            link = " -> " + real if real != path else ""
+            found.append("%s%s (%.0f MB)" % (path, link, size))
+    chosen = os.environ.get("SDL_SOUNDFONTS")
+    return ("; ".join(found) or "none") + ("; SDL_SOUNDFONTS=" + chosen if chosen else "")
+
+
 def fmt(x, unit="s", digits=3):
     return "n/a" if x is None else ("%.*f %s" % (digits, x, unit))
 
@@ -302,6 +320,7 @@ def main():
         print("display %s, %s, %s, %d launches each, idle samples of %g s" %
               (env["DISPLAY"], args.screen, "session bus" if session.bus else "no session bus",
                args.runs, args.seconds))
+        print("soundfonts: " + soundfonts())
         starts = {}
         for _ in range(args.runs):
             for name, cmd, cwd, want in programs:
