@@ -368,12 +368,6 @@ void TMainForm::wheelEvent(QWheelEvent* event) {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-    if (IsWatchedDialog(watched)) {
-        if (event->type() == QEvent::Show || event->type() == QEvent::Hide ||
-            event->type() == QEvent::Move)
-            RequestResCheck();
-        return false;
-    }
     if (watched == Client && event->type() == QEvent::Resize) {
         LayOutClient();
         return false;

@@ -175,7 +175,7 @@ class TMainForm : public TForm, public zel::IMatchObserver {
     // What the check reads: the screens and the dialogs it waits for or centres.
     void WatchScreens();
     void WatchDialogs();
-    bool IsWatchedDialog(const QObject* object) const;
+    QObject* DialogWatch = nullptr;
     bool ResMessageOpen = false;
     bool ResCheckQueued = false;
     // The side panel docks again wherever the main window goes.

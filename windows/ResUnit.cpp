@@ -94,19 +94,29 @@ void TMainForm::WatchScreens() {
     connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, &TMainForm::RequestResCheck);
 }
 
+namespace {
+// Asks for the check whenever a dialog it waits for or centres shows, hides or moves.
+class TDialogWatch : public QObject {
+  public:
+    explicit TDialogWatch(TMainForm* main) : QObject(main), Main(main) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Show || type == QEvent::Hide || type == QEvent::Move)
+            Main->RequestResCheck();
+        return false;
+    }
+
+  private:
+    TMainForm* Main;
+};
+} // namespace
+
 void TMainForm::WatchDialogs() {
+    if (!DialogWatch) DialogWatch = new TDialogWatch(this);
     // Installing again is harmless: a filter is called once however often it was installed.
     for (const TDialog& dialog : DialogList())
-        if (dialog.Recentred && dialog.Window) dialog.Window->installEventFilter(this);
-    if (fmAbout) fmAbout->installEventFilter(this);
-}
-
-bool TMainForm::IsWatchedDialog(const QObject* object) const {
-    if (!object) return false;
-    if (object == fmAbout) return true;
-    for (const TDialog& dialog : DialogList())
-        if (dialog.Recentred && dialog.Window == object) return true;
-    return false;
+        if (dialog.Recentred && dialog.Window) dialog.Window->installEventFilter(DialogWatch);
+    if (fmAbout) fmAbout->installEventFilter(DialogWatch);
 }
 
 void TMainForm::RequestResCheck() {
