@@ -219,9 +219,10 @@ void TMainForm::CreateTimers() {
 
     tmRes = new QTimer(this);
     tmRes->setObjectName(QStringLiteral("tmRes"));
-    tmRes->setInterval(1);
+    tmRes->setInterval(ResSafetyPoll);
     connect(tmRes, &QTimer::timeout, this, &TMainForm::tmResTimer);
     tmRes->start();
+    WatchScreens();
 
     namestimer = new QTimer(this);
     namestimer->setObjectName(QStringLiteral("namestimer"));
@@ -421,7 +422,7 @@ void TMainForm::ApplicationEvents1Minimize() {
 
 void TMainForm::ApplicationEvents1Restore() {
     // While an information box is open the check stays off; the box's end switches it on.
-    if (!ResMessageOpen) tmRes->start();
+    if (!ResMessageOpen) ResumeResCheck();
     SoundEvents->AppRestore();
 }
 
@@ -433,6 +434,31 @@ void TMainForm::changeEvent(QEvent* event) {
     const bool now = windowState() & Qt::WindowMinimized;
     if (now && !was) ApplicationEvents1Minimize();
     if (was && !now) ApplicationEvents1Restore();
+    DockSidePanel();
+}
+
+// The side panel follows the main window at once; before the message loop (the main window
+// still hidden) it stays where it was created.
+
+void TMainForm::showEvent(QShowEvent* event) {
+    TForm::showEvent(event);
+    WatchDialogs();
+    DockSidePanel();
+    RequestResCheck();
+}
+
+void TMainForm::moveEvent(QMoveEvent* event) {
+    TForm::moveEvent(event);
+    DockSidePanel();
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event) {
+    TForm::resizeEvent(event);
+    DockSidePanel();
+}
+
+void TMainForm::DockSidePanel() {
+    if (XForm && isVisible()) XForm->Timer1Timer();
 }
 
 // The match's notifications
@@ -465,6 +491,7 @@ void TMainForm::OnMatchStarted() {
     SoundEvents->MatchStarted();
     // The first turn is handed over too: on a 640-pixel screen the panel must stay on it.
     ShiftForHandover(Game().State().CurrentSide);
+    DockSidePanel();
 }
 
 void TMainForm::OnTurnPassed(zel::TSide newSide) {
@@ -476,6 +503,8 @@ void TMainForm::OnTurnPassed(zel::TSide newSide) {
     }
     if (XForm) XForm->ShowSideSymbol();
     ShiftForHandover(newSide);
+    // The panel changes sides with the turn.
+    DockSidePanel();
 }
 
 void TMainForm::OnMatchOver(zel::TMatchOutcome outcome) {

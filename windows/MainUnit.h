@@ -73,8 +73,12 @@ class TMainForm : public TForm, public zel::IMatchObserver {
     QAction* btAbout = nullptr;
 
     QTimer* tmRip = nullptr;
+    // On while the resolution check may run. The check runs when something it reads has
+    // changed (RequestResCheck); the timer itself only looks again now and then, for what
+    // changes without telling us.
     QTimer* tmRes = nullptr;
     QTimer* namestimer = nullptr;
+    static constexpr int ResSafetyPoll = 500; // ms
 
     zel::snd::TSoundEvents& Sounds() { return *SoundEvents; }
     zel::snd::IAudioPlayer* mpClick() const { return Click.get(); }
@@ -106,6 +110,8 @@ class TMainForm : public TForm, public zel::IMatchObserver {
     void btHiResClick();
     void tmRipTimer();
     void tmResTimer();
+    // Runs tmResTimer soon, once however often it is asked, if tmRes is on by then.
+    void RequestResCheck();
     void namestimerTimer();
     void imFieldMouseDown(Qt::MouseButton button, int x, int y);
     void FormMouseWheelDown();
@@ -140,6 +146,9 @@ class TMainForm : public TForm, public zel::IMatchObserver {
     void wheelEvent(QWheelEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void CreateMenu();
@@ -160,9 +169,17 @@ class TMainForm : public TForm, public zel::IMatchObserver {
     void ApplySmallLayout();
     void ApplyLargeLayout();
     void ShowResMessageOnce(const QString& text);
+    void ResumeResCheck();
     void CentreVisibleDialogs(bool refocus);
     void ShiftForHandover(zel::TSide newSide);
+    // What the check reads: the screens and the dialogs it waits for or centres.
+    void WatchScreens();
+    void WatchDialogs();
+    QObject* DialogWatch = nullptr;
     bool ResMessageOpen = false;
+    bool ResCheckQueued = false;
+    // The side panel docks again wherever the main window goes.
+    void DockSidePanel();
 
     std::unique_ptr<zel::view::TFieldCanvas> Canvas;
     zel::view::TFieldController* FieldInput = nullptr;

@@ -2,8 +2,10 @@
 // main window at a handover.
 #include "windows/ResUnit.h"
 
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
 #include "windows/AbUnit.h"
 #include "windows/Dialogs.h"
@@ -77,6 +79,63 @@ void TMainForm::ShowResMessageOnce(const QString& text) {
     ResMessageOpen = false;
 }
 
+// What the check reads, and who tells us it has changed: the primary screen and its size (the
+// platform), the About window that holds the check and the dialogs it centres (their show, hide
+// and move events), the minimise and restore of the application (changeEvent), the end of an
+// information box (the check itself).
+
+void TMainForm::WatchScreens() {
+    const auto watch = [this](QScreen* screen) {
+        connect(screen, &QScreen::geometryChanged, this, &TMainForm::RequestResCheck);
+    };
+    for (QScreen* screen : QGuiApplication::screens())
+        watch(screen);
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, [this, watch](QScreen* screen) {
+        watch(screen);
+        RequestResCheck();
+    });
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this, &TMainForm::RequestResCheck);
+    connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, &TMainForm::RequestResCheck);
+}
+
+namespace {
+// Asks for the check whenever a dialog it waits for or centres shows, hides or moves.
+class TDialogWatch : public QObject {
+  public:
+    explicit TDialogWatch(TMainForm* main) : QObject(main), Main(main) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Show || type == QEvent::Hide || type == QEvent::Move)
+            Main->RequestResCheck();
+        return false;
+    }
+
+  private:
+    TMainForm* Main;
+};
+} // namespace
+
+void TMainForm::WatchDialogs() {
+    if (!DialogWatch) DialogWatch = new TDialogWatch(this);
+    // Installing again is harmless: a filter is called once however often it was installed.
+    for (const TDialog& dialog : DialogList())
+        if (dialog.Recentred && dialog.Window) dialog.Window->installEventFilter(DialogWatch);
+    if (fmAbout) fmAbout->installEventFilter(DialogWatch);
+}
+
+void TMainForm::RequestResCheck() {
+    if (ResCheckQueued) return;
+    ResCheckQueued = true;
+    // Never from inside the event that asked: the check may open a modal box.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            ResCheckQueued = false;
+            if (tmRes->isActive()) tmResTimer();
+        },
+        Qt::QueuedConnection);
+}
+
 void TMainForm::tmResTimer() {
     if (fmAbout && fmAbout->isVisible()) return;
     const int width = ScreenRect().width();
@@ -87,16 +146,23 @@ void TMainForm::tmResTimer() {
     if (width == SmallScreenWidth && !btLowRes->isChecked()) {
         ShowResMessageOnce(MsgToSmallLayout);
         btLowRes->trigger();
-        if (!AppMinimized()) tmRes->start();
+        if (!AppMinimized()) ResumeResCheck();
         switched = true;
     }
     if (width > SmallScreenWidth && btLowRes->isChecked()) {
         ShowResMessageOnce(MsgToLargeLayout);
         btHiRes->trigger();
-        if (!AppMinimized()) tmRes->start();
+        if (!AppMinimized()) ResumeResCheck();
         switched = true;
     }
+    WatchDialogs();
     CentreVisibleDialogs(switched);
+}
+
+void TMainForm::ResumeResCheck() {
+    tmRes->start();
+    // A change while the box was open, or while minimised, went unchecked.
+    RequestResCheck();
 }
 
 // After a switch the message box has taken the focus away: the dialog in charge (the last

@@ -72,7 +72,7 @@ TXForm::TXForm(QWidget* parent) : TForm(parent) {
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(5);
+    Timer1->setInterval(DockSafetyPoll);
     connect(Timer1, &QTimer::timeout, this, &TXForm::Timer1Timer);
     Timer1->start();
     RandTimer = new QTimer(this);
@@ -120,6 +120,12 @@ void TXForm::Timer1Timer() {
     const int left = Game().State().CurrentSide == zel::sdRoaches ? main.left() - DockGap
                                                                   : main.left() + main.width();
     if (pos() != QPoint(left, main.top())) move(left, main.top());
+}
+
+void TXForm::moveEvent(QMoveEvent* event) {
+    TForm::moveEvent(event);
+    // Before the main window is shown the panel stays where it was created.
+    if (MainForm && MainForm->isVisible()) Timer1Timer();
 }
 
 void TXForm::btPuskClick() {

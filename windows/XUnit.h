@@ -65,6 +65,9 @@ class TXForm : public TForm {
     // The scale laid over the gauge (a copy of splImage800 or splimage640), fitted to its height.
     void SetScale(const QImage& picture);
 
+    // Docking follows the main window's moves and the turn as they happen; Timer1 only looks
+    // again now and then, for a window frame the desktop settles late.
+    static constexpr int DockSafetyPoll = 500; // ms
     static constexpr int PanelWidth = 55;
     static constexpr int DockGap = 56; // left of the main window, one pixel apart
     static constexpr int GaugeTop = 97;
@@ -78,6 +81,8 @@ class TXForm : public TForm {
   protected:
     void FormCreate();
     QImage ScaleDesign;
+    // Put elsewhere (by the desktop), the panel docks again at once.
+    void moveEvent(QMoveEvent* event) override;
     // The panel has no caption to bring it back: a close request from the window manager
     // (Alt+F4) would lose it for good, so only the program itself may close it.
     void closeEvent(QCloseEvent* event) override {

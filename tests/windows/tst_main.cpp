@@ -187,7 +187,9 @@ void TstMainWindow::timersAndTag() {
         QCOMPARE(m.tmRip->interval(), 5);
         QCOMPARE(m.tmRip->timerType(), Qt::PreciseTimer);
         QVERIFY(!m.tmRip->isActive());
-        QCOMPARE(m.tmRes->interval(), 1);
+        // The check follows events; its timer only looks again a few times a second.
+        QCOMPARE(m.tmRes->interval(), TMainForm::ResSafetyPoll);
+        QVERIFY(m.tmRes->interval() >= 250);
         QVERIFY(m.tmRes->isActive());
         QCOMPARE(m.namestimer->interval(), 5);
         QVERIFY(!m.namestimer->isActive());

@@ -70,7 +70,8 @@ void TstSidePanel::creation() {
     QCOMPARE(x.numZel->ForeColor(), QColor(Qt::blue));
     QCOMPARE(x.RandTimer->interval(), 280);
     QVERIFY(!x.RandTimer->isActive());
-    QCOMPARE(x.Timer1->interval(), 5);
+    QCOMPARE(x.Timer1->interval(), TXForm::DockSafetyPoll);
+    QVERIFY(x.Timer1->interval() >= 250); // docking follows events; a few looks a second
     QVERIFY(f.main->namestimer->interval() == 5);
     QVERIFY(x.imSymbol->hasScaledContents());
     QCOMPARE(Shown(x.imSymbol), Stretched(f.gfx->imBwRoach));
@@ -147,7 +148,7 @@ void TstSidePanel::docking() {
     const int left = side == 0 ? m.left() - 56 : m.left() + m.width();
     QCOMPARE(f.side->frameGeometry().topLeft(), QPoint(left, m.top()));
     QCOMPARE(f.side->height(), m.height());
-    // It follows the main window when that moves, by the timer.
+    // It follows the main window when that moves.
     f.main->move(150, 40);
     f.side->Timer1->start();
     QTRY_COMPARE(f.side->pos().y(), f.main->frameGeometry().top());
