@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <cstdlib>
 #include <vector>
 
 namespace zel {
@@ -12,6 +13,9 @@ namespace {
 
 // Far beyond any energy difference, so a decided match outweighs every position.
 constexpr double WinValue = 100000.0;
+
+// How much our chances on the next turn count against what is sure now; tuned on the match tool.
+constexpr double NextTurnWeight = 0.7;
 
 // Per-side view of the match state, kept in one place.
 int EnergyOf(const TMatchState& s, TSide side) {
@@ -55,9 +59,12 @@ struct TRipReach {
     std::uint8_t PlainCount = 1; // the clicked tile itself
 };
 
+// Every rip that reaches an insect; of those that reach none only the cheapest few, enough for
+// a whole turn, since nothing else tells them apart.
 std::vector<TRipReach> ScanRips(const TTileGrid& grid) {
     std::vector<TRipReach> reaches;
     reaches.reserve(FieldCells);
+    std::array<int, 6> plainOnly{}; // by the tiles they cost, 1..5
     for (int i = 0; i < FieldCells; ++i) {
         if (!IsPlain(grid[i])) continue;
         TRipReach reach;
@@ -69,8 +76,18 @@ std::vector<TRipReach> ScanRips(const TTileGrid& grid) {
             else if (IsPlain(grid[ti]))
                 ++reach.PlainCount;
         }
-        reaches.push_back(reach);
+        if (reach.InsectCount > 0)
+            reaches.push_back(reach);
+        else
+            ++plainOnly[reach.PlainCount];
     }
+    int wanted = MaxRipsPerTurn;
+    for (std::uint8_t cost = 1; cost < plainOnly.size() && wanted > 0; ++cost)
+        for (; plainOnly[cost] > 0 && wanted > 0; --plainOnly[cost], --wanted) {
+            TRipReach reach;
+            reach.PlainCount = cost;
+            reaches.push_back(reach);
+        }
     return reaches;
 }
 
@@ -203,11 +220,17 @@ class TJudge {
             them -= run[mine].Damage;
             if (ClampedEnergy(me) == 0 || ClampedEnergy(them) == 0) return Energies(me, them);
         }
+        std::bitset<FieldCells> deadBeforeReply = dead;
         const auto reply = GreedyRun(n.Grid, reaches, Opponent(Me), MaxRipsPerTurn, dead);
         double sum = 0;
         for (int count = 1; count <= MaxRipsPerTurn; ++count)
             sum += Energies(me - reply[count].Damage, them - reply[count].Cost);
-        return sum / MaxRipsPerTurn;
+        // Our own next turn, guessed on the same grid; the reply will have spoilt some of it.
+        const auto next = GreedyRun(n.Grid, reaches, Me, MaxRipsPerTurn, deadBeforeReply);
+        double ours = 0;
+        for (int count = 1; count <= MaxRipsPerTurn; ++count)
+            ours += next[count].Damage - next[count].Cost;
+        return (sum + NextTurnWeight * ours) / MaxRipsPerTurn;
     }
 
   private:
