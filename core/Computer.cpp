@@ -17,15 +17,6 @@ constexpr double WinValue = 100000.0;
 // How much our chances on the next turn count against what is sure now; tuned on the match tool.
 constexpr double NextTurnWeight = 0.7;
 
-// Per-side view of the match state, kept in one place.
-int EnergyOf(const TMatchState& s, TSide side) {
-    return side == sdRoaches ? s.Energy1 : s.Energy2;
-}
-
-TSide SideToMove(const TMatchState& s) {
-    return static_cast<TSide>(s.CurrentSide);
-}
-
 std::vector<int> PlainCells(const TTileGrid& grid) {
     std::vector<int> cells;
     cells.reserve(FieldCells);
@@ -146,8 +137,8 @@ struct TNode {
 TNode NodeFrom(const TMatchState& s) {
     TNode n;
     n.Grid = s.Grid;
-    n.Energy = {EnergyOf(s, sdRoaches), EnergyOf(s, sdFlies)};
-    n.ToMove = SideToMove(s);
+    n.Energy = s.Energy;
+    n.ToMove = s.CurrentSide;
     n.RipsLeft = std::max(1, s.RipsLeft);
     return n;
 }
@@ -158,8 +149,7 @@ class TSandbox {
     TNode Rip(const TNode& n, int index) {
         TMatchState& s = Match.MutableState();
         s.Grid = n.Grid;
-        s.Energy1 = n.Energy[sdRoaches];
-        s.Energy2 = n.Energy[sdFlies];
+        s.Energy = n.Energy;
         s.CurrentSide = n.ToMove;
         s.RipsLeft = n.RipsLeft;
         s.Phase = tpRipRunning;
@@ -167,8 +157,8 @@ class TSandbox {
         Match.CompleteRip(c.Col, c.Row);
         TNode out;
         out.Grid = s.Grid;
-        out.Energy = {s.Energy1, s.Energy2};
-        out.ToMove = SideToMove(s);
+        out.Energy = s.Energy;
+        out.ToMove = s.CurrentSide;
         out.RipsLeft = s.RipsLeft;
         out.Over = s.Phase == tpMatchOver;
         return out;
@@ -328,7 +318,7 @@ int DrawTicksBeforeStop(IRandomSource& random) {
 std::optional<TCell> ChooseRip(TPlayerKind kind, const TMatchState& state, IRandomSource& random) {
     const std::vector<int> cells = PlainCells(state.Grid);
     if (cells.empty()) return std::nullopt;
-    const TSide me = SideToMove(state);
+    const TSide me = state.CurrentSide;
 
     switch (kind) {
     case pkRandom:

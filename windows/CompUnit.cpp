@@ -11,22 +11,16 @@
 #include "core/Match.h"
 #include "view/FieldCanvas.h"
 #include "view/FieldImage.h"
-#include "windows/AbUnit.h"
 #include "windows/AnnoUnit.h"
-#include "windows/ExUnit.h"
+#include "windows/Dialogs.h"
 #include "windows/Forms.h"
 #include "windows/MainUnit.h"
-#include "windows/NamesUnit.h"
-#include "windows/RestartUnit.h"
-#include "windows/WinrUnit.h"
 #include "windows/XUnit.h"
 
 namespace zel::win {
 
-namespace {
-constexpr int CellSize = 56;
-constexpr int TileSize = 55;
-} // namespace
+using zel::view::CellSize;
+constexpr int TileSize = zel::view::PictureSize;
 
 // TCellMark
 
@@ -102,10 +96,8 @@ void TComputerPlayer::Stop() {
 // A dialog the person opened (or the winner or names window) holds the computer until it
 // closes; the main window being disabled means one is up, except while the handover shows.
 bool TComputerPlayer::HeldUp(bool needMain) const {
-    if (QApplication::activeModalWidget()) return true;
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{fmRestart, fmExit, fmAbout, fmWinner, NamesForm})
-        if (w && w->isVisible()) return true;
+    if (QApplication::activeModalWidget()) return true; // the About window
+    if (!VisibleDialogs(fmAnno).empty()) return true;
     if (MainForm && MainForm->namestimer->isActive()) return true; // a new match is on its way
     return needMain && MainForm && !MainForm->isEnabled();
 }
@@ -137,7 +129,7 @@ void TComputerPlayer::PressPusk() {
     if (!OwnTurn() || Game().State().Phase != tpAwaitDraw || !XForm) return;
     XForm->btPuskClick();
     XForm->btPusk->setEnabled(false);
-    const int ticks = DrawTicksBeforeStop(ProgramRandom());
+    const int ticks = DrawTicksBeforeStop(Game().Random());
     Schedule(ticks * XForm->RandTimer->interval() + StopSlackMs, [this] { PressStop(); });
 }
 
@@ -151,14 +143,15 @@ void TComputerPlayer::PressStop() {
 
 void TComputerPlayer::Think() {
     if (!OwnTurn() || Game().State().Phase != tpRipping) return;
-    const auto cell = ChooseRip(Kind, Game().State(), ProgramRandom());
+    const auto cell = ChooseRip(Kind, Game().State(), Game().Random());
     if (!cell) return;
     if (MainForm) {
         MainForm->ScrollBox->ensureVisible(cell->Col * CellSize + TileSize / 2,
                                            cell->Row * CellSize + TileSize / 2, CellSize, CellSize);
     }
     if (CellMark) CellMark->ShowAt(cell->Col, cell->Row);
-    const int col = cell->Col, row = cell->Row;
+    const int col = cell->Col;
+    const int row = cell->Row;
     Schedule(MarkMs, [this, col, row] { TearMarked(col, row); });
 }
 

@@ -24,8 +24,7 @@ TMatchState Position(std::string_view board, TSide toMove, int ripsLeft, int ene
     s.Grid = ParseBoard(board);
     s.CurrentSide = toMove;
     s.RipsLeft = ripsLeft;
-    s.Energy1 = energy1;
-    s.Energy2 = energy2;
+    s.Energy = {energy1, energy2};
     s.Phase = tpRipping;
     return s;
 }

@@ -103,16 +103,15 @@ void TstComputer::wholeMatchAgainstTheComputer() {
     QTest::keyClick(NamesForm->Edit1, Qt::Key_Return);
     QVERIFY2(QApplication::focusWidget() == NamesForm->Edit1, "only the first name is typed");
     Click(NamesForm->btPlay);
-    QCOMPARE(Utf8(Game().State().PlayerName2), QStringLiteral("КОМПЬЮТЕР"));
+    QCOMPARE(Utf8(Game().State().PlayerName[zel::sdFlies]), QStringLiteral("КОМПЬЮТЕР"));
     QCOMPARE(MainForm->pl2energyname->text(), QStringLiteral("КОМПЬЮТЕР"));
     QVERIFY(Computer().Playing());
-    Game().MutableState().Energy1 = ShortEnergy;
-    Game().MutableState().Energy2 = ShortEnergy;
+    Game().MutableState().Energy = {ShortEnergy, ShortEnergy};
 
     int computerTurns = 0, computerRips = 0;
     for (int turn = 0; turn < MaxTurns && !fmWinner->isVisible(); ++turn) {
         QVERIFY(fmAnno->isVisible());
-        if (Game().State().CurrentSide == 0) {
+        if (Game().State().CurrentSide == zel::sdRoaches) {
             PersonsTurn();
             continue;
         }
@@ -131,7 +130,7 @@ void TstComputer::wholeMatchAgainstTheComputer() {
         QVERIFY(drawn >= 1 && drawn <= 5);
         QCOMPARE(XForm->numZel->Progress(), drawn);
 
-        while (Game().State().CurrentSide == 1 && !fmWinner->isVisible()) {
+        while (Game().State().CurrentSide == zel::sdFlies && !fmWinner->isVisible()) {
             // The chosen tile is marked on the field first, over the canvas.
             QTRY_VERIFY_WITH_TIMEOUT(Computer().Mark()->isVisible(), 3000);
             const QRect marked = Computer().Mark()->geometry();
@@ -156,12 +155,13 @@ void TstComputer::wholeMatchAgainstTheComputer() {
     QVERIFY(computerTurns >= 1);
     QVERIFY(computerRips >= 1);
     qInfo("computer: %d turns, %d rips; energies at the end %d : %d", computerTurns, computerRips,
-          Game().State().Energy1, Game().State().Energy2);
+          Game().State().Energy[zel::sdRoaches], Game().State().Energy[zel::sdFlies]);
     // The winner window as between two people.
     const auto& end = Game().State();
-    const QString expected = end.Energy1 == 0 && end.Energy2 == 0 ? QStringLiteral("ВЕЛИКОЛЕПНО !")
-                             : end.Energy2 == 0                   ? QStringLiteral("ROACH")
-                                                : QStringLiteral("КОМПЬЮТЕР");
+    const QString expected = end.Energy[zel::sdRoaches] == 0 && end.Energy[zel::sdFlies] == 0
+                                 ? QStringLiteral("ВЕЛИКОЛЕПНО !")
+                             : end.Energy[zel::sdFlies] == 0 ? QStringLiteral("ROACH")
+                                                             : QStringLiteral("КОМПЬЮТЕР");
     QCOMPARE(fmWinner->WinnersName->text(), expected);
     QVERIFY(!Computer().StepPending());
 
@@ -180,7 +180,7 @@ void TstComputer::dialogHoldsTheComputerAndNewMatchLeavesNothing() {
     Click(NamesForm->btPlay);
     PersonsTurn();
     QTRY_VERIFY(fmAnno->isVisible());
-    QCOMPARE(Game().State().CurrentSide, 1);
+    QCOMPARE(Game().State().CurrentSide, zel::sdFlies);
 
     // F2 while the computer draws: it waits for the dialog, the count runs on behind it.
     QTRY_COMPARE_WITH_TIMEOUT(Game().State().Phase, zel::tpDrawing, 4000);
@@ -204,10 +204,11 @@ void TstComputer::dialogHoldsTheComputerAndNewMatchLeavesNothing() {
 
     // A new match asked for while the computer has a tile marked: nothing of its turn survives.
     for (int turn = 0; turn < MaxTurns && !Computer().Mark()->isVisible(); ++turn) {
-        if (fmAnno->isVisible() && Game().State().CurrentSide == 0) PersonsTurn();
-        QTRY_VERIFY_WITH_TIMEOUT(Computer().Mark()->isVisible() ||
-                                     (fmAnno->isVisible() && Game().State().CurrentSide == 0),
-                                 8000);
+        if (fmAnno->isVisible() && Game().State().CurrentSide == zel::sdRoaches) PersonsTurn();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            Computer().Mark()->isVisible() ||
+                (fmAnno->isVisible() && Game().State().CurrentSide == zel::sdRoaches),
+            8000);
     }
     QVERIFY(Computer().Mark()->isVisible());
     MainForm->N3->trigger();
@@ -220,8 +221,8 @@ void TstComputer::dialogHoldsTheComputerAndNewMatchLeavesNothing() {
     Click(NamesForm->btPlay);
     QVERIFY(!Computer().StepPending());
     QVERIFY(!Computer().Mark()->isVisible());
-    QCOMPARE(Game().State().CurrentSide, 0);
-    QCOMPARE(Game().State().Energy2, zel::StartEnergy);
+    QCOMPARE(Game().State().CurrentSide, zel::sdRoaches);
+    QCOMPARE(Game().State().Energy[zel::sdFlies], zel::StartEnergy);
     QTest::qWait(1500);
     QVERIFY2(fmAnno->isVisible(), "the person's handover waits for the person");
     QCOMPARE(Game().State().Phase, zel::tpHandover);

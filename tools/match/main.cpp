@@ -75,7 +75,7 @@ TMatchOutcome PlayOne(const TOptions& o, std::uint64_t dealSeed, TSide firstPlay
             match.CompleteRip(cell->Col, cell->Row);
         }
     }
-    int e1 = s.Energy1, e2 = s.Energy2;
+    int e1 = s.Energy[sdRoaches], e2 = s.Energy[sdFlies];
     return DecideOutcome(e1, e2);
 }
 
