@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/Computer.h"
-#include "tests/windows/tst_dialogs_program.h"
+#include "tests/windows/WindowFixture.h"
 #include "view/FieldController.h"
 #include "view/FieldImage.h"
 #include "windows/CompUnit.h"
