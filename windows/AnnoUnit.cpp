@@ -4,6 +4,7 @@
 
 #include "core/Match.h"
 #include "view/FieldInput.h"
+#include "windows/CompUnit.h"
 #include "windows/Constants.h"
 #include "windows/Dialogs.h"
 #include "windows/Forms.h"
@@ -75,6 +76,7 @@ void TfmAnno::FormClose() {
         MainForm->activateWindow();
     }
     if (HasGame()) Game().AcknowledgeHandover();
+    if (MainForm) MainForm->Computer().HandoverClosed();
 }
 
 } // namespace zel::win

@@ -1,5 +1,6 @@
 #include "windows/MainUnit.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
@@ -16,6 +17,7 @@
 #include "view/FieldInput.h"
 #include "windows/AbUnit.h"
 #include "windows/AnnoUnit.h"
+#include "windows/CompUnit.h"
 #include "windows/DataDir.h"
 #include "windows/Dialogs.h"
 #include "windows/ExUnit.h"
@@ -67,6 +69,7 @@ TMainForm::TMainForm(QWidget* parent) : TForm(parent) {
         CreateMenu();
         CreateControls();
         CreateTimers();
+        ComputerPlayer = new TComputerPlayer(this);
         OpenPlayers();
         Game().SetObserver(this);
         FormCreate();
@@ -111,6 +114,21 @@ void TMainForm::CreateMenu() {
     btMusic = N6->addAction(QStringLiteral("Музыка"));
     btMusic->setCheckable(true);
     btMusic->setChecked(true);
+    N6->addSeparator();
+    btComputer = N6->addAction(QStringLiteral("Против компьютера"));
+    btComputer->setCheckable(true);
+    btComputer->setChecked(false);
+    mmStrength = N6->addMenu(QStringLiteral("Сила компьютера"));
+    auto* strengths = new QActionGroup(this);
+    for (QAction** item : {&btNovice, &btAmateur, &btMaster}) {
+        *item = mmStrength->addAction(QString());
+        (*item)->setCheckable(true);
+        strengths->addAction(*item);
+    }
+    btNovice->setText(QStringLiteral("Новичок"));
+    btAmateur->setText(QStringLiteral("Любитель"));
+    btMaster->setText(QStringLiteral("Мастер"));
+    btAmateur->setChecked(true);
 
     N7 = MainMenu1->addMenu(QStringLiteral("Справка"));
     btContent = N7->addAction(QStringLiteral("Содержание"));
@@ -134,6 +152,9 @@ void TMainForm::CreateMenu() {
     });
     connect(btSound, &QAction::triggered, this, &TMainForm::btSoundClick);
     connect(btMusic, &QAction::triggered, this, &TMainForm::btMusicClick);
+    connect(btComputer, &QAction::triggered, this, &TMainForm::btComputerClick);
+    for (QAction* item : {btNovice, btAmateur, btMaster})
+        connect(item, &QAction::triggered, this, &TMainForm::btComputerClick);
     connect(btContent, &QAction::triggered, this, &TMainForm::btContentClick);
     connect(btAbout, &QAction::triggered, this, &TMainForm::btAboutClick);
 
@@ -214,7 +235,10 @@ void TMainForm::CreateTimers() {
     FieldInput->SetHooks({
         [this](int panel, const QString& text) { StatusBar1->SetPanelText(panel, text); },
         [this] { SoundEvents->RipTick(); },
-        {},
+        [this](int col, int row) {
+            Game().CompleteRip(col, row);
+            ComputerPlayer->RipResolved();
+        },
     });
 
     tmRes = new QTimer(this);
@@ -322,6 +346,12 @@ void TMainForm::btAboutClick() {
 
 void TMainForm::btSoundClick() {
     // The check mark is the switch; the menu item has inverted it already.
+}
+
+// The choice counts from the next "Играть !": a match under way goes on as it began.
+void TMainForm::btComputerClick() {
+    const int strength = btNovice->isChecked() ? 1 : (btMaster->isChecked() ? 3 : 2);
+    ComputerPlayer->SetWanted(btComputer->isChecked(), strength);
 }
 
 void TMainForm::btMusicClick() {
@@ -483,6 +513,7 @@ void TMainForm::OnRipsLeftChanged(int ripsLeft) {
 void TMainForm::OnMatchStarted() {
     // A rip or a draw of the previous match ends here: nothing of it reaches the new one.
     FieldInput->CancelRip();
+    ComputerPlayer->MatchStarting();
     if (XForm) {
         XForm->StopDraw();
         XForm->ResetButton();
@@ -502,6 +533,7 @@ void TMainForm::OnTurnPassed(zel::TSide newSide) {
         fmAnno->show();
     }
     if (XForm) XForm->ShowSideSymbol();
+    ComputerPlayer->HandoverShown();
     ShiftForHandover(newSide);
     // The panel changes sides with the turn.
     DockSidePanel();

@@ -30,6 +30,8 @@ class TSoundEvents;
 
 namespace zel::win {
 
+class TComputerPlayer;
+
 // The main window: the field in its scroll box, the energy panel, the status bar, the menu and
 // the timers of a match. It answers the match's notifications.
 //
@@ -68,6 +70,11 @@ class TMainForm : public TForm, public zel::IMatchObserver {
     QMenu* N6 = nullptr;
     QAction* btSound = nullptr;
     QAction* btMusic = nullptr;
+    QAction* btComputer = nullptr; // "Против компьютера"
+    QMenu* mmStrength = nullptr;
+    QAction* btNovice = nullptr;
+    QAction* btAmateur = nullptr;
+    QAction* btMaster = nullptr;
     QMenu* N7 = nullptr;
     QAction* btContent = nullptr;
     QAction* btAbout = nullptr;
@@ -81,6 +88,9 @@ class TMainForm : public TForm, public zel::IMatchObserver {
     static constexpr int ResSafetyPoll = 500; // ms
 
     zel::snd::TSoundEvents& Sounds() { return *SoundEvents; }
+    // The computer opponent and the menu's choice of it.
+    TComputerPlayer& Computer() { return *ComputerPlayer; }
+    void btComputerClick();
     zel::snd::IAudioPlayer* mpClick() const { return Click.get(); }
     zel::snd::IAudioPlayer* mpShot() const { return Shot.get(); }
     zel::snd::IAudioPlayer* mpOops() const { return Oops.get(); }
@@ -185,6 +195,7 @@ class TMainForm : public TForm, public zel::IMatchObserver {
     zel::view::TFieldController* FieldInput = nullptr;
     std::unique_ptr<QPushButton> StartButton;
     std::unique_ptr<zel::snd::TSoundEvents> SoundEvents;
+    TComputerPlayer* ComputerPlayer = nullptr;
     std::unique_ptr<zel::snd::IAudioPlayer> Click;
     std::unique_ptr<zel::snd::IAudioPlayer> Shot;
     std::unique_ptr<zel::snd::IAudioPlayer> Oops;

@@ -8,6 +8,7 @@
 #include "assets/Pictures.h"
 #include "core/Match.h"
 #include "windows/AnnoUnit.h"
+#include "windows/CompUnit.h"
 #include "windows/ExUnit.h"
 #include "windows/Forms.h"
 #include "windows/MainUnit.h"
@@ -122,6 +123,7 @@ TNamesForm::~TNamesForm() {
 }
 
 void TNamesForm::FormShow() {
+    if (MainForm) ShowComputerName(MainForm->Computer().Wanted());
     Edit1->setFocus();
     activateWindow();
 }
@@ -156,6 +158,18 @@ void TNamesForm::btPlayClick() {
         MainForm->btStartGame->click();
     }
     if (fmAnno) fmAnno->show();
+}
+
+void TNamesForm::ShowComputerName(bool on) {
+    if (on == ComputerShown) return;
+    ComputerShown = on;
+    if (on) {
+        TypedName2 = Edit2->text();
+        Edit2->setText(TComputerPlayer::ComputerName);
+    } else {
+        Edit2->setText(TypedName2);
+    }
+    Edit2->setEnabled(!on);
 }
 
 void TNamesForm::btExitClick() {

@@ -58,9 +58,17 @@ class TNamesForm : public TDialogForm {
     void btPlayClick();
     void btExitClick();
 
+    // With the computer playing the flies the second name is its own and cannot be typed;
+    // the name typed before comes back when the computer is switched off.
+    void ShowComputerName(bool on);
+
   protected:
     void FormShow() override;
     void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    bool ComputerShown = false;
+    QString TypedName2;
 };
 
 } // namespace zel::win

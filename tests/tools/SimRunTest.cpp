@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -57,6 +58,34 @@ TEST(RunSim, ExitsZeroOnlyWhenEveryLineWasUnderstood) {
     EXPECT_EQ(RunText("rips 9\nrips 2\nstate\n", out), 1);
     EXPECT_EQ(out.substr(0, 6), "error ");
     EXPECT_NE(out.find(" 250 250 0 2\n"), std::string::npos) << "went on after the error";
+}
+
+// Remembers what had been written each time the stream was flushed.
+class TFlushLog : public std::stringbuf {
+  public:
+    std::vector<std::string> Flushed;
+
+  protected:
+    int sync() override {
+        Flushed.push_back(str());
+        return 0;
+    }
+};
+
+TEST(RunSim, EveryAnswerIsFlushedBeforeTheNextLineIsRead) {
+    std::istringstream in("rips 2\nstate\nside 7\ndraw\n");
+    TFlushLog log;
+    std::ostream out(&log);
+    RunSim(in, out);
+    const std::string state = "state " + std::string(200, '0') + " 250 250 0 2\n";
+    const std::string error = log.str().substr(state.size());
+    ASSERT_GE(log.Flushed.size(), 3u);
+    EXPECT_NE(std::find(log.Flushed.begin(), log.Flushed.end(), state), log.Flushed.end())
+        << "the state line left before the error was made";
+    EXPECT_NE(std::find(log.Flushed.begin(), log.Flushed.end(),
+                        state + error.substr(0, error.find('\n') + 1)),
+              log.Flushed.end());
+    EXPECT_EQ(log.Flushed.back(), log.str());
 }
 
 TEST(RunSim, OverlongLineIsOneErrorAndTheNextLineStillRuns) {

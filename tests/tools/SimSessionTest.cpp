@@ -1,5 +1,7 @@
 #include "tools/sim/SimSession.h"
 
+#include "tests/core/Board.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -170,6 +172,11 @@ TEST(SimSession, RefusesBadLinesWithOneErrorAndNoChange) {
         {{}, "rip 3"},
         {{}, "rip 3 3 3"},
         {{}, "rip 3 3\n"},
+        {{}, "think"},
+        {{}, "think 0"},
+        {{}, "think 4"},
+        {{}, "think +1"},
+        {{}, "think 1 1"},
         {{"grid " + Repeat('5', 200)}, "rip 4 4"},
     };
     for (const auto& c : cases) {
@@ -189,6 +196,43 @@ TEST(SimSession, RefusesBadLinesWithOneErrorAndNoChange) {
         EXPECT_FALSE(bad.AllUnderstood());
         ExpectSameState(bad, reference);
     }
+}
+
+// The grid line for a board drawn as text.
+std::string GridLine(std::string_view board) {
+    std::string line = "grid ";
+    for (TTileKind k : test::ParseBoard(board))
+        line += static_cast<char>('0' + k);
+    return line;
+}
+
+TEST(SimSession, ThinkNamesTheComputersRipAndChangesNothing) {
+    // The four-way tile at (9,9) tears the two flies beside it, the down arrows a fly each.
+    TSimSession s;
+    FeedAll(s, {GridLine(R"(
+        ....................
+        ....................
+        ....................
+        ....................
+        ....................
+        ....................
+        ....................
+        ....................
+        vvvvvvvvvvvvvvvvvvvv
+        vvvvvvvvF+Fvvvvvvvvv)"),
+                "rips 1"});
+    const TLines before = s.Feed("state");
+    EXPECT_EQ(s.Feed("think 2"), TLines{"think 9 9"});
+    EXPECT_EQ(s.Feed("think 3"), TLines{"think 9 9"});
+    EXPECT_EQ(s.Feed("state"), before);
+    // The weakest takes the queued number: plain tile 11 in grid order is (5,9).
+    FeedAll(s, {"random 11 4"});
+    EXPECT_EQ(s.Feed("think 1"), TLines{"think 5 9"});
+    EXPECT_EQ(s.QueuedRandom(), 1u);
+    EXPECT_EQ(s.Feed("draw"), (TLines{"rips 5", "done"})) << "the next number is still queued";
+    FeedAll(s, {"grid " + Repeat('6', 200)});
+    EXPECT_EQ(s.Feed("think 3"), TLines{"think none"});
+    EXPECT_TRUE(s.AllUnderstood());
 }
 
 TEST(SimSession, GoesOnAfterAnError) {

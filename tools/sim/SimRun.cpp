@@ -32,8 +32,10 @@ int RunSim(std::istream& in, std::ostream& out) {
     while (reader.Next(line, tooLong)) {
         for (const std::string& o : tooLong ? session.RejectLongLine() : session.Feed(line))
             out << o << '\n';
+        // Every answer leaves at once, so a program driving the tool through pipes can read it
+        // before it sends the next command.
+        out.flush();
     }
-    out.flush();
     return session.AllUnderstood() ? 0 : 1;
 }
 

@@ -109,6 +109,8 @@ void TSimSession::Run(const TTokens& t, std::vector<std::string>& out) {
         Targets(t, out);
     } else if (cmd == "rip") {
         Rip(t, out);
+    } else if (cmd == "think") {
+        Think(t, out);
     } else if (cmd == "state") {
         ExpectValues(t, 0, "state");
         out.push_back(StateLine());
@@ -191,6 +193,14 @@ void TSimSession::Rip(const TTokens& t, std::vector<std::string>& out) {
     Match.CompleteRip(col, row);
     Printer.Out = nullptr;
     out.push_back("done");
+}
+
+void TSimSession::Think(const TTokens& t, std::vector<std::string>& out) {
+    ExpectValues(t, 1, "think L");
+    const int strength = static_cast<int>(Number(t[1], MinStrength, MaxStrength, "L"));
+    const auto cell = ChooseRip(StrengthPlayer(strength), Match.State(), Rng);
+    out.push_back(cell ? "think " + std::to_string(cell->Col) + " " + std::to_string(cell->Row)
+                       : "think none");
 }
 
 std::string TSimSession::StateLine() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Computer.h"
 #include "core/Match.h"
 #include "core/Random.h"
 #include "tools/sim/NotificationPrinter.h"
@@ -25,6 +26,9 @@ namespace zel::sim {
 //   targets C R       "targets" and " C,R" for each target of (C, R) in order
 //   rip C R           the completed rip of the plain tile (C, R): its notifications, then "done"
 //   state             "state D E1 E2 S N"
+//   think L           "think C R": the rip the computer of strength L (1..3) would choose now,
+//                     drawing from the queued numbers where it draws any; "think none" with no
+//                     plain tile left. The match state stays as it was.
 //
 // Notifications print as TNotificationPrinter writes them.
 //
@@ -64,6 +68,7 @@ class TSimSession {
     void Seed(const TTokens& t);
     void Targets(const TTokens& t, std::vector<std::string>& out);
     void Rip(const TTokens& t, std::vector<std::string>& out);
+    void Think(const TTokens& t, std::vector<std::string>& out);
     std::string StateLine() const;
 
     TScriptedRandom Rng{DefaultSeed};

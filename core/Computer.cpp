@@ -1,0 +1,345 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/Computer.h"
+
+#include <algorithm>
+#include <array>
+#include <bitset>
+#include <cstdlib>
+#include <vector>
+
+namespace zel {
+
+namespace {
+
+// Far beyond any energy difference, so a decided match outweighs every position.
+constexpr double WinValue = 100000.0;
+
+// How much our chances on the next turn count against what is sure now; tuned on the match tool.
+constexpr double NextTurnWeight = 0.7;
+
+std::vector<int> PlainCells(const TTileGrid& grid) {
+    std::vector<int> cells;
+    cells.reserve(FieldCells);
+    for (int i = 0; i < FieldCells; ++i)
+        if (IsPlain(grid[i])) cells.push_back(i);
+    return cells;
+}
+
+TCell CellOf(int index) {
+    return {static_cast<std::uint8_t>(index / FieldRows),
+            static_cast<std::uint8_t>(index % FieldRows)};
+}
+
+// Picks one of the cells whose value is within a hair of the best, at random.
+template <typename TValues>
+int PickBest(const std::vector<int>& cells, const TValues& values, IRandomSource& random) {
+    double best = values[0];
+    for (std::size_t i = 1; i < cells.size(); ++i)
+        best = std::max(best, values[i]);
+    std::vector<int> ties;
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        if (values[i] >= best - 1e-9) ties.push_back(cells[i]);
+    return ties[ties.size() == 1 ? 0 : random.Random(static_cast<int>(ties.size()))];
+}
+
+// A rip as the scan sees it on a grid that has not settled yet: the insects it tears and the
+// plain tiles it costs.
+struct TRipReach {
+    std::array<std::uint8_t, 4> Insects{};
+    std::uint8_t InsectCount = 0;
+    std::uint8_t PlainCount = 1; // the clicked tile itself
+};
+
+// Every rip that reaches an insect; of those that reach none only the cheapest few, enough for
+// a whole turn, since nothing else tells them apart.
+std::vector<TRipReach> ScanRips(const TTileGrid& grid) {
+    std::vector<TRipReach> reaches;
+    reaches.reserve(FieldCells);
+    std::array<int, 6> plainOnly{}; // by the tiles they cost, 1..5
+    for (int i = 0; i < FieldCells; ++i) {
+        if (!IsPlain(grid[i])) continue;
+        TRipReach reach;
+        const TCell c = CellOf(i);
+        for (const TCell& t : RipTargets(grid, c.Col, c.Row)) {
+            const int ti = CellIndex(t.Col, t.Row);
+            if (IsInsect(grid[ti]))
+                reach.Insects[reach.InsectCount++] = static_cast<std::uint8_t>(ti);
+            else if (IsPlain(grid[ti]))
+                ++reach.PlainCount;
+        }
+        if (reach.InsectCount > 0)
+            reaches.push_back(reach);
+        else
+            ++plainOnly[reach.PlainCount];
+    }
+    int wanted = MaxRipsPerTurn;
+    for (std::uint8_t cost = 1; cost < plainOnly.size() && wanted > 0; ++cost)
+        for (; plainOnly[cost] > 0 && wanted > 0; --plainOnly[cost], --wanted) {
+            TRipReach reach;
+            reach.PlainCount = cost;
+            reaches.push_back(reach);
+        }
+    return reaches;
+}
+
+// The toll of a run of rips on both sides' energies.
+struct TToll {
+    int Damage = 0; // lost by the opponent of the side that rips
+    int Cost = 0;   // lost by the side that rips
+};
+
+// The side rips `count` times, each time the rip that gains most on the scanned grid; insects
+// already torn (marked in `dead`) count no more. Returns the running toll after each rip.
+std::array<TToll, MaxRipsPerTurn + 1> GreedyRun(const TTileGrid& grid,
+                                                const std::vector<TRipReach>& reaches, TSide side,
+                                                int count, std::bitset<FieldCells>& dead) {
+    std::array<TToll, MaxRipsPerTurn + 1> run{};
+    std::vector<bool> used(reaches.size(), false);
+    const TTileKind own = InsectOf(side);
+    for (int n = 1; n <= count; ++n) {
+        run[n] = run[n - 1];
+        int best = -1, bestScore = 0, bestDamage = 0, bestCost = 0;
+        for (std::size_t i = 0; i < reaches.size(); ++i) {
+            if (used[i]) continue;
+            const TRipReach& r = reaches[i];
+            int damage = 0, cost = r.PlainCount * TileCost;
+            for (int k = 0; k < r.InsectCount; ++k) {
+                if (dead[r.Insects[k]]) continue;
+                (grid[r.Insects[k]] == own ? cost : damage) += InsectCost;
+            }
+            const int score = damage - cost;
+            if (best < 0 || score > bestScore) {
+                best = static_cast<int>(i);
+                bestScore = score;
+                bestDamage = damage;
+                bestCost = cost;
+            }
+        }
+        if (best < 0) break;
+        used[best] = true;
+        for (int k = 0; k < reaches[best].InsectCount; ++k)
+            dead[reaches[best].Insects[k]] = true;
+        run[n].Damage += bestDamage;
+        run[n].Cost += bestCost;
+    }
+    return run;
+}
+
+// A position inside the search: the part of the match state the rules read.
+struct TNode {
+    TTileGrid Grid{};
+    std::array<int, SideCount> Energy{};
+    TSide ToMove = sdRoaches;
+    int RipsLeft = 1;
+    bool Over = false;
+};
+
+TNode NodeFrom(const TMatchState& s) {
+    TNode n;
+    n.Grid = s.Grid;
+    n.Energy = s.Energy;
+    n.ToMove = s.CurrentSide;
+    n.RipsLeft = std::max(1, s.RipsLeft);
+    return n;
+}
+
+// The match's own rules run on copies: a private match resolves every simulated rip.
+class TSandbox {
+  public:
+    TNode Rip(const TNode& n, int index) {
+        TMatchState& s = Match.MutableState();
+        s.Grid = n.Grid;
+        s.Energy = n.Energy;
+        s.CurrentSide = n.ToMove;
+        s.RipsLeft = n.RipsLeft;
+        s.Phase = tpRipRunning;
+        const TCell c = CellOf(index);
+        Match.CompleteRip(c.Col, c.Row);
+        TNode out;
+        out.Grid = s.Grid;
+        out.Energy = s.Energy;
+        out.ToMove = s.CurrentSide;
+        out.RipsLeft = s.RipsLeft;
+        out.Over = s.Phase == tpMatchOver;
+        return out;
+    }
+
+  private:
+    class TNoRandom : public IRandomSource {
+      public:
+        int Random(int) override { return 0; }
+    };
+    TNoRandom NoRandom;
+    TMatch Match{NoRandom};
+};
+
+// How the searching side `me` likes a position.
+class TJudge {
+  public:
+    explicit TJudge(TSide me) : Me(me) {}
+
+    // Energies as the end test sees them: a decided match is worth far more than any lead.
+    double Energies(int mine, int theirs) const {
+        const int m = ClampedEnergy(mine), t = ClampedEnergy(theirs);
+        if (m == 0 || t == 0) {
+            if (m > 0) return WinValue + m;
+            if (t > 0) return -WinValue - t;
+            return 0;
+        }
+        return m - t;
+    }
+
+    double Decided(const TNode& n) const {
+        int e1 = n.Energy[sdRoaches], e2 = n.Energy[sdFlies];
+        const TMatchOutcome o = DecideOutcome(e1, e2);
+        if (o == moDraw) return 0;
+        const bool iWin = (o == moPlayer1Wins) == (Me == sdRoaches);
+        return iWin ? WinValue : -WinValue;
+    }
+
+    // The rest of the game guessed from a position: `mine` more rips of ours on this grid,
+    // then the opponent's turn with a count from 1 to 5, each as likely.
+    double Estimate(const TNode& n, int mine) const {
+        if (n.Over) return Decided(n);
+        const std::vector<TRipReach> reaches = ScanRips(n.Grid);
+        std::bitset<FieldCells> dead;
+        int me = n.Energy[Me], them = n.Energy[Opponent(Me)];
+        if (mine > 0) {
+            const auto run = GreedyRun(n.Grid, reaches, Me, mine, dead);
+            me -= run[mine].Cost;
+            them -= run[mine].Damage;
+            if (ClampedEnergy(me) == 0 || ClampedEnergy(them) == 0) return Energies(me, them);
+        }
+        std::bitset<FieldCells> deadBeforeReply = dead;
+        const auto reply = GreedyRun(n.Grid, reaches, Opponent(Me), MaxRipsPerTurn, dead);
+        double sum = 0;
+        for (int count = 1; count <= MaxRipsPerTurn; ++count)
+            sum += Energies(me - reply[count].Damage, them - reply[count].Cost);
+        // Our own next turn, guessed on the same grid; the reply will have spoilt some of it.
+        const auto next = GreedyRun(n.Grid, reaches, Me, MaxRipsPerTurn, deadBeforeReply);
+        double ours = 0;
+        for (int count = 1; count <= MaxRipsPerTurn; ++count)
+            ours += next[count].Damage - next[count].Cost;
+        return (sum + NextTurnWeight * ours) / MaxRipsPerTurn;
+    }
+
+  private:
+    TSide Me;
+};
+
+// Children to look into further at each depth of our own turn; the rest are judged by estimate.
+constexpr std::array<int, MaxRipsPerTurn> MasterWidth = {6, 3, 2, 1, 1};
+
+class TSearch {
+  public:
+    TSearch(TSide me, bool deep) : Judge(me), Deep(deep) {}
+
+    // The value of every rip the side to move can make now.
+    std::vector<double> RootValues(const TNode& root, const std::vector<int>& cells) {
+        return Values(root, cells, 0);
+    }
+
+  private:
+    std::vector<double> Values(const TNode& n, const std::vector<int>& cells, int depth) {
+        std::vector<TNode> children;
+        children.reserve(cells.size());
+        std::vector<double> values(cells.size());
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            children.push_back(Box.Rip(n, cells[i]));
+            const TNode& c = children.back();
+            const int mine = c.Over || c.ToMove != n.ToMove ? 0 : c.RipsLeft;
+            values[i] = Judge.Estimate(c, mine);
+        }
+        if (!Deep || depth >= static_cast<int>(MasterWidth.size())) return values;
+
+        // Look further into the most promising rips that leave us more rips this turn.
+        std::vector<std::size_t> order;
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            if (!children[i].Over && children[i].ToMove == n.ToMove) order.push_back(i);
+        const std::size_t width = std::min<std::size_t>(MasterWidth[depth], order.size());
+        std::partial_sort(order.begin(), order.begin() + width, order.end(),
+                          [&](std::size_t a, std::size_t b) { return values[a] > values[b]; });
+        for (std::size_t k = 0; k < width; ++k) {
+            const std::size_t i = order[k];
+            const std::vector<int> next = PlainCells(children[i].Grid);
+            if (next.empty()) continue;
+            const std::vector<double> deeper = Values(children[i], next, depth + 1);
+            values[i] = *std::max_element(deeper.begin(), deeper.end());
+        }
+        // Rips not looked into keep their estimate.
+        return values;
+    }
+
+    TSandbox Box;
+    TJudge Judge;
+    bool Deep;
+};
+
+} // namespace
+
+std::optional<TPlayerKind> ParsePlayerKind(std::string_view text) {
+    for (TPlayerKind k : {pkRandom, pkGreedy, pkNovice, pkAmateur, pkMaster})
+        if (text == PlayerKindName(k)) return k;
+    return std::nullopt;
+}
+
+std::string_view PlayerKindName(TPlayerKind kind) {
+    switch (kind) {
+    case pkRandom:
+        return "random";
+    case pkGreedy:
+        return "greedy";
+    case pkNovice:
+        return "1";
+    case pkAmateur:
+        return "2";
+    case pkMaster:
+        return "3";
+    }
+    return "?";
+}
+
+int ImmediateRipScore(const TTileGrid& grid, int col, int row, TSide ripper) {
+    int score = -TileCost;
+    for (const TCell& t : RipTargets(grid, col, row)) {
+        const TTileKind k = grid[CellIndex(t.Col, t.Row)];
+        if (IsPlain(k))
+            score -= TileCost;
+        else if (IsInsect(k))
+            score += OwnerOf(k) == ripper ? -InsectCost : InsectCost;
+    }
+    return score;
+}
+
+int DrawTicksBeforeStop(IRandomSource& random) {
+    return 1 + random.Random(4);
+}
+
+std::optional<TCell> ChooseRip(TPlayerKind kind, const TMatchState& state, IRandomSource& random) {
+    const std::vector<int> cells = PlainCells(state.Grid);
+    if (cells.empty()) return std::nullopt;
+    const TSide me = state.CurrentSide;
+
+    switch (kind) {
+    case pkRandom:
+    case pkNovice:
+        return CellOf(cells[random.Random(static_cast<int>(cells.size()))]);
+    case pkGreedy: {
+        std::vector<double> values(cells.size());
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const TCell c = CellOf(cells[i]);
+            values[i] = ImmediateRipScore(state.Grid, c.Col, c.Row, me);
+        }
+        return CellOf(PickBest(cells, values, random));
+    }
+    case pkAmateur:
+    case pkMaster: {
+        TSearch search(me, kind == pkMaster);
+        const std::vector<double> values = search.RootValues(NodeFrom(state), cells);
+        return CellOf(PickBest(cells, values, random));
+    }
+    }
+    return std::nullopt;
+}
+
+} // namespace zel

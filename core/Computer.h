@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/Match.h"
+#include "core/Random.h"
+#include "core/Side.h"
+#include "core/TileKind.h"
+
+#include <optional>
+#include <string_view>
+
+namespace zel {
+
+// Who chooses the rips. The three strengths are what the windows offer; random and greedy are
+// the yardsticks they are measured against.
+enum TPlayerKind : std::uint8_t {
+    pkRandom,  // any plain tile, uniformly
+    pkGreedy,  // the rip worth most right now, ties at random
+    pkNovice,  // strength 1
+    pkAmateur, // strength 2
+    pkMaster,  // strength 3
+};
+
+inline constexpr int MinStrength = 1;
+inline constexpr int MaxStrength = 3;
+
+constexpr TPlayerKind StrengthPlayer(int strength) {
+    return strength <= 1 ? pkNovice : (strength == 2 ? pkAmateur : pkMaster);
+}
+
+// "random", "greedy", "1", "2", "3" as the match tool spells them.
+std::optional<TPlayerKind> ParsePlayerKind(std::string_view text);
+std::string_view PlayerKindName(TPlayerKind kind);
+
+// What the greedy yardstick scores a rip at on the grid as it stands, for the side that rips:
+// 10 per opposing insect torn, -10 per own insect, -1 per plain tile (the clicked one included).
+int ImmediateRipScore(const TTileGrid& grid, int col, int row, TSide ripper);
+
+// How many draw ticks the computer lets run before it presses "СТОП": one to four, so the
+// count it gets is as random as a person's.
+int DrawTicksBeforeStop(IRandomSource& random);
+
+// The rip the player chooses for the side to move in this state, with RipsLeft rips left this
+// turn; nothing when no plain tile is left. Reads the state only; draws from random where the
+// player leaves a choice to chance.
+std::optional<TCell> ChooseRip(TPlayerKind kind, const TMatchState& state, IRandomSource& random);
+
+} // namespace zel

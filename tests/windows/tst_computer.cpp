@@ -1,0 +1,232 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// One person against the computer through the real windows: the menu, the names window, the
+// computer's handovers, draws and marked rips at a pace a person can follow, a dialog that holds
+// the computer, and a new match that leaves nothing of the computer's turn behind.
+
+#include <QMenu>
+#include <QScrollArea>
+#include <QTest>
+#include <QTimer>
+
+#include <vector>
+
+#include "core/Computer.h"
+#include "tests/windows/WindowFixture.h"
+#include "view/FieldController.h"
+#include "view/FieldImage.h"
+#include "windows/CompUnit.h"
+
+using namespace zel::win;
+using namespace zel::win::testing;
+
+namespace {
+
+// The energies the match is shortened to, set right after the deal.
+constexpr int ShortEnergy = 100;
+constexpr int MaxTurns = 40;
+
+void Click(QAbstractButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// The person plays the greedy yardstick, with chances of its own.
+zel::TCell PersonsTile(const zel::TMatchState& state) {
+    static zel::TSeededRandom hand(3);
+    return zel::ChooseRip(zel::pkGreedy, state, hand).value_or(zel::TCell{0, 0});
+}
+
+TComputerPlayer& Computer() {
+    return MainForm->Computer();
+}
+
+// The names window with the computer switched on at the given strength.
+void OpenNamesAgainstComputer(QAction* strength) {
+    if (!MainForm->btComputer->isChecked()) MainForm->btComputer->trigger();
+    strength->trigger();
+    MainForm->namestimer->start();
+    QTRY_VERIFY(NamesForm->isVisible());
+    QApplication::setActiveWindow(NamesForm);
+}
+
+void PersonsTurn() {
+    Click(fmAnno->Button1);
+    Click(XForm->btPusk);
+    Click(XForm->btPusk);
+    while (Game().State().Phase == zel::tpRipping) {
+        const zel::TCell cell = PersonsTile(Game().State());
+        const QPoint at(cell.Col * 56 + 27, cell.Row * 56 + 27);
+        MainForm->ScrollBox->ensureVisible(at.x(), at.y());
+        QTest::mouseClick(MainForm->imField, Qt::LeftButton, {}, at);
+        QTRY_VERIFY_WITH_TIMEOUT(Game().State().Phase != zel::tpRipRunning, 10000);
+    }
+}
+
+} // namespace
+
+class TstComputer : public QObject {
+    Q_OBJECT
+  private slots:
+    void menuIsOffAtStart();
+    void wholeMatchAgainstTheComputer();
+    void dialogHoldsTheComputerAndNewMatchLeavesNothing();
+};
+
+void TstComputer::menuIsOffAtStart() {
+    TTestProgram program(5);
+    QVERIFY(program.Created);
+    QCOMPARE(MainForm->btComputer->text(), QStringLiteral("Против компьютера"));
+    QVERIFY(MainForm->btComputer->isCheckable());
+    QVERIFY(!MainForm->btComputer->isChecked());
+    QCOMPARE(MainForm->btNovice->text(), QStringLiteral("Новичок"));
+    QCOMPARE(MainForm->btAmateur->text(), QStringLiteral("Любитель"));
+    QCOMPARE(MainForm->btMaster->text(), QStringLiteral("Мастер"));
+    QVERIFY(MainForm->N6->actions().contains(MainForm->btComputer));
+    QVERIFY(MainForm->N6->actions().contains(MainForm->mmStrength->menuAction()));
+
+    // Off: the names window takes both names as ever.
+    MainForm->namestimer->start();
+    QTRY_VERIFY(NamesForm->isVisible());
+    QVERIFY(NamesForm->Edit2->isEnabled());
+    QCOMPARE(NamesForm->Edit2->text(), QString());
+}
+
+void TstComputer::wholeMatchAgainstTheComputer() {
+    TTestProgram program(2024);
+    QVERIFY(program.Created);
+    QVERIFY(NamesForm->Edit2->isEnabled());
+    NamesForm->Edit2->setText(QStringLiteral("FLY"));
+    OpenNamesAgainstComputer(MainForm->btMaster);
+
+    QCOMPARE(NamesForm->Edit2->text(), QStringLiteral("КОМПЬЮТЕР"));
+    QVERIFY(!NamesForm->Edit2->isEnabled());
+    QTest::keyClicks(NamesForm->Edit1, QStringLiteral("roach"));
+    QTest::keyClick(NamesForm->Edit1, Qt::Key_Return);
+    QVERIFY2(QApplication::focusWidget() == NamesForm->Edit1, "only the first name is typed");
+    Click(NamesForm->btPlay);
+    QCOMPARE(Utf8(Game().State().PlayerName[zel::sdFlies]), QStringLiteral("КОМПЬЮТЕР"));
+    QCOMPARE(MainForm->pl2energyname->text(), QStringLiteral("КОМПЬЮТЕР"));
+    QVERIFY(Computer().Playing());
+    Game().MutableState().Energy = {ShortEnergy, ShortEnergy};
+
+    int computerTurns = 0, computerRips = 0;
+    for (int turn = 0; turn < MaxTurns && !fmWinner->isVisible(); ++turn) {
+        QVERIFY(fmAnno->isVisible());
+        if (Game().State().CurrentSide == zel::sdRoaches) {
+            PersonsTurn();
+            continue;
+        }
+        ++computerTurns;
+        // The handover names the computer in maroon and closes by itself after about a second.
+        QCOMPARE(fmAnno->PlName->text(), QStringLiteral("КОМПЬЮТЕР"));
+        QCOMPARE(fmAnno->PlName->palette().color(QPalette::WindowText), QColor(128, 0, 0));
+        QTest::qWait(TComputerPlayer::HandoverMs / 2);
+        QVERIFY(fmAnno->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!fmAnno->isVisible(), 2000);
+        QVERIFY2(!XForm->btPusk->isEnabled(), "the person cannot draw for the computer");
+        QCOMPARE(XForm->btPusk->text(), QStringLiteral("ПУСК"));
+        QTRY_COMPARE_WITH_TIMEOUT(XForm->btPusk->text(), QStringLiteral("СТОП"), 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(Game().State().Phase, zel::tpRipping, 3000);
+        const int drawn = Game().State().RipsLeft;
+        QVERIFY(drawn >= 1 && drawn <= 5);
+        QCOMPARE(XForm->numZel->Progress(), drawn);
+
+        while (Game().State().CurrentSide == zel::sdFlies && !fmWinner->isVisible()) {
+            // The chosen tile is marked on the field first, over the canvas.
+            QTRY_VERIFY_WITH_TIMEOUT(Computer().Mark()->isVisible(), 3000);
+            const QRect marked = Computer().Mark()->geometry();
+            const int col = marked.x() / 56, row = marked.y() / 56;
+            QVERIFY(zel::IsPlain(Game().State().Grid[zel::CellIndex(col, row)]));
+            // The person's click is refused meanwhile.
+            QVERIFY(!MainForm->ScrollBox->isEnabled());
+            const int left = Game().State().RipsLeft;
+            // Then torn by the usual animation, at the marked cell.
+            QTRY_COMPARE_WITH_TIMEOUT(Game().State().Phase, zel::tpRipRunning, 3000);
+            QVERIFY(!Computer().Mark()->isVisible());
+            QCOMPARE(MainForm->SelCol(), col);
+            QCOMPARE(MainForm->SelRow(), row);
+            ++computerRips;
+            QTRY_VERIFY_WITH_TIMEOUT(Game().State().Phase != zel::tpRipRunning, 10000);
+            QCOMPARE(XForm->numZel->Progress(),
+                     fmWinner->isVisible() ? left - 1 : Game().State().RipsLeft);
+            if (Game().State().Phase == zel::tpHandover) break;
+        }
+    }
+    QVERIFY(fmWinner->isVisible());
+    QVERIFY(computerTurns >= 1);
+    QVERIFY(computerRips >= 1);
+    qInfo("computer: %d turns, %d rips; energies at the end %d : %d", computerTurns, computerRips,
+          Game().State().Energy[zel::sdRoaches], Game().State().Energy[zel::sdFlies]);
+    // The winner window as between two people.
+    const auto& end = Game().State();
+    const QString expected = end.Energy[zel::sdRoaches] == 0 && end.Energy[zel::sdFlies] == 0
+                                 ? QStringLiteral("ВЕЛИКОЛЕПНО !")
+                             : end.Energy[zel::sdFlies] == 0 ? QStringLiteral("ROACH")
+                                                             : QStringLiteral("КОМПЬЮТЕР");
+    QCOMPARE(fmWinner->WinnersName->text(), expected);
+    QVERIFY(!Computer().StepPending());
+
+    // Switched off, the next names window gives the typed second name back.
+    MainForm->btComputer->trigger();
+    Click(fmWinner->btNewGame);
+    QTRY_VERIFY(NamesForm->isVisible());
+    QVERIFY(NamesForm->Edit2->isEnabled());
+    QCOMPARE(NamesForm->Edit2->text(), QStringLiteral("FLY"));
+}
+
+void TstComputer::dialogHoldsTheComputerAndNewMatchLeavesNothing() {
+    TTestProgram program(77);
+    QVERIFY(program.Created);
+    OpenNamesAgainstComputer(MainForm->btNovice);
+    Click(NamesForm->btPlay);
+    PersonsTurn();
+    QTRY_VERIFY(fmAnno->isVisible());
+    QCOMPARE(Game().State().CurrentSide, zel::sdFlies);
+
+    // F2 while the computer draws: it waits for the dialog, the count runs on behind it.
+    QTRY_COMPARE_WITH_TIMEOUT(Game().State().Phase, zel::tpDrawing, 4000);
+    MainForm->N3->trigger();
+    QVERIFY(fmRestart->isVisible());
+    QTest::qWait(2000);
+    QCOMPARE(Game().State().Phase, zel::tpDrawing);
+    QVERIFY(Computer().StepPending());
+    Click(fmRestart->btNet);
+    QTRY_COMPARE_WITH_TIMEOUT(Game().State().Phase, zel::tpRipping, 2000);
+
+    // The About window holds the marked tile too.
+    QTRY_VERIFY_WITH_TIMEOUT(Computer().Mark()->isVisible(), 3000);
+    QTimer::singleShot(TComputerPlayer::MarkMs * 2, fmAbout, [] {
+        QCOMPARE(Game().State().Phase, zel::tpRipping);
+        fmAbout->close();
+    });
+    MainForm->btAbout->trigger(); // modal until the timer closes it
+    QTRY_COMPARE_WITH_TIMEOUT(Game().State().Phase, zel::tpRipRunning, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(Game().State().Phase != zel::tpRipRunning, 10000);
+
+    // A new match asked for while the computer has a tile marked: nothing of its turn survives.
+    for (int turn = 0; turn < MaxTurns && !Computer().Mark()->isVisible(); ++turn) {
+        if (fmAnno->isVisible() && Game().State().CurrentSide == zel::sdRoaches) PersonsTurn();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            Computer().Mark()->isVisible() ||
+                (fmAnno->isVisible() && Game().State().CurrentSide == zel::sdRoaches),
+            8000);
+    }
+    QVERIFY(Computer().Mark()->isVisible());
+    MainForm->N3->trigger();
+    QVERIFY(fmRestart->isVisible());
+    Click(fmRestart->btDa);
+    QTRY_VERIFY(NamesForm->isVisible());
+    QTest::qWait(TComputerPlayer::MarkMs + TComputerPlayer::ThinkMs);
+    QVERIFY(!MainForm->tmRip->isActive());
+    QCOMPARE(Game().State().Phase, zel::tpNamesEntry);
+    Click(NamesForm->btPlay);
+    QVERIFY(!Computer().StepPending());
+    QVERIFY(!Computer().Mark()->isVisible());
+    QCOMPARE(Game().State().CurrentSide, zel::sdRoaches);
+    QCOMPARE(Game().State().Energy[zel::sdFlies], zel::StartEnergy);
+    QTest::qWait(1500);
+    QVERIFY2(fmAnno->isVisible(), "the person's handover waits for the person");
+    QCOMPARE(Game().State().Phase, zel::tpHandover);
+}
+
+QTEST_MAIN(TstComputer)
+#include "tst_computer.moc"
