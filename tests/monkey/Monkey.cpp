@@ -500,8 +500,8 @@ void TMonkey::Pilot() {
     InPilot = false;
 }
 
-// Holds back whatever would confirm the exit window: Enter in it, a click, Space or the
-// accelerator on "Да".
+// Holds back whatever would confirm the exit window: Enter in it, a click, Space, the letter
+// Д or the accelerator on "Да".
 bool TMonkey::eventFilter(QObject* watched, QEvent* event) {
     if (!fmExit || !fmExit->isVisible() || !watched->isWidgetType()) return false;
     auto* w = static_cast<QWidget*>(watched);
@@ -511,7 +511,9 @@ bool TMonkey::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        hold = key == Qt::Key_Return || key == Qt::Key_Enter ||
+        // The letter Д typed alone presses "Да" too.
+        const bool letter = static_cast<QKeyEvent*>(event)->text().toUpper() == QStringLiteral("Д");
+        hold = key == Qt::Key_Return || key == Qt::Key_Enter || letter ||
                (w == fmExit->yes && (key == Qt::Key_Space || key == Qt::Key_Select));
         break;
     }

@@ -38,7 +38,9 @@ QString Name(const QWidget* w) {
 QString CheckDialogs() {
     if (Terminating()) return QStringLiteral("the program ended without the exit window's \"Да\"");
     if (!MainForm->isVisible()) return QStringLiteral("the main window is gone");
-    if (MainForm->isVisible() && !XForm->isVisible())
+    // Minimised, the main window has put its side panel and dialogs away until it is restored.
+    if (MainForm->windowState() & Qt::WindowMinimized) return {};
+    if (!XForm->isVisible())
         return QStringLiteral("the side panel is gone while the main window is up");
     const QWidget* dialogs[] = {NamesForm, fmAnno, fmRestart, fmExit, fmWinner, fmAbout};
     int inCharge = 0;

@@ -140,17 +140,14 @@ struct TLayoutValues {
     int Panel2, Panel3;
     QString Panel3Text;
     int SideHeight;
-    QSize Scale;
-    int ScaleRow; // a yellow row of the scale
     bool Small;
 };
 
 inline const TLayoutValues SmallValues{
-    {537, 377}, {544, 425}, {540, 345}, 255, 135, 57, QStringLiteral("640x480"),
-    425,        {37, 320},  64,         true};
+    {537, 377}, {544, 425}, {540, 345}, 255, 135, 57, QStringLiteral("640x480"), 425, true};
 inline const TLayoutValues LargeValues{
-    {675, 489}, {682, 537}, {675, 451}, 325,  190, 135, QStringLiteral("Высокое разрешение"),
-    537,        {37, 428},  84,         false};
+    {675, 489}, {682, 537}, {675, 451}, 325, 190, 135, QStringLiteral("Высокое разрешение"),
+    537,        false};
 
 // Checks the layout; outer: the main window's outer size expected (the design's own frame
 // when the platform reports none).
@@ -175,10 +172,13 @@ inline void CheckLayout(const TLayoutValues& v, const QSize& outer) {
     QCOMPARE(XForm->size(), QSize(55, outer.height()));
     QCOMPARE(XForm->numZel->geometry(), QRect(8, 97, 39, outer.height() - 105));
     QCOMPARE(XForm->splImage->geometry(), QRect(9, 97, 39, outer.height() - 105));
+    // The scale is as tall as the gauge, its top tick on the boundary of the fourth level.
     const QImage& scale = XForm->splImage->Picture();
-    QCOMPARE(scale.size(), v.Scale);
-    QCOMPARE(scale.pixel(5, v.ScaleRow), qRgb(255, 255, 0));
-    QCOMPARE(qAlpha(scale.pixel(5, v.ScaleRow + 1)), 0);
+    const int gauge = outer.height() - 105;
+    QCOMPARE(scale.size(), QSize(37, gauge));
+    const int topTick = gauge - 1 - (gauge - 2) * 4 / 5;
+    QCOMPARE(scale.pixel(5, topTick), qRgb(255, 255, 0));
+    QCOMPARE(qAlpha(scale.pixel(5, topTick + 1)), 0);
 }
 
 } // namespace zel::win::testing
