@@ -155,6 +155,13 @@ void TForm::BringToFront() {
 }
 
 void TForm::setVisible(bool visible) {
+    // A put-away window asked back on its own (a task bar, a restore) brings the whole game
+    // back with it, so it never shows over a minimised owner that still holds it parked.
+    if (visible && Parked && OwnerForm && (OwnerForm->windowState() & Qt::WindowMinimized)) {
+        OwnerForm->setWindowState(OwnerForm->windowState() & ~Qt::WindowMinimized);
+        OwnerForm->show();
+        return;
+    }
     if (visible && !isVisible()) PrepareNativeWindow();
     QWidget::setVisible(visible);
     // Shown while the game is minimised (a rip that ends meanwhile): it waits with the rest.
