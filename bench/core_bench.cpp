@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the game core: whole random matches, single rips, deals.
 #include "core/Field.h"
 #include "core/Match.h"

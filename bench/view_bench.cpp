@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Field view timings: the whole-field redraw, the clear, and single rip-animation ticks.
 #include <benchmark/benchmark.h>
 

@@ -4,6 +4,10 @@
 #   ctest -R format_check                  fails on any file that differs, naming each one
 include_guard(GLOBAL)
 
+# Every source file names its licence in its first lines (tools/spdx-add.sh writes the line).
+add_test(NAME licence_check
+  COMMAND bash ${PROJECT_SOURCE_DIR}/tools/spdx-check.sh ${PROJECT_SOURCE_DIR})
+
 find_program(ZELVARY_CLANG_FORMAT clang-format)
 find_program(ZELVARY_GIT git)
 if(NOT ZELVARY_CLANG_FORMAT OR NOT ZELVARY_GIT)

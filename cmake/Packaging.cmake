@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installing the game for the desktop. The Debian package is built from debian/ with
 # dpkg-buildpackage, which installs through these same rules.
 #

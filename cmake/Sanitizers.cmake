@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Instrumented builds, applied to every target defined after this file is included.
 #
 #   ZELVARY_SANITIZE  AddressSanitizer (with LeakSanitizer) and UndefinedBehaviorSanitizer;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zelvary_fuzz_replay TARGET PATH...: runs every file under each PATH (or PATH itself) through
 // the fuzz entry TARGET, in name order. A broken invariant aborts; a missing PATH is skipped.
 #include "fuzz/FuzzEntries.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rips on arbitrary positions, checked step by step against GridModel and the rules of a rip.
 //
 // Input layout:

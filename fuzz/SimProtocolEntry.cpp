@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The replay tool's line protocol: every line's answer and the session's state are checked.
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzEntries.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer's entry; ZEL_FUZZ_TARGET names the fuzz entry this executable drives.
 #include "fuzz/FuzzEntries.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders an SVG picture into a square PNG of the given size: the program icon for the
 // desktop's icon theme.
 #include <QGuiApplication>

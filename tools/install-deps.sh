@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs every Debian package the project needs to build, test and play.
 # Idempotent: runs apt-get update only when something is missing, quiet when all is there.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // TFieldController: the field's mouse, wheel and rip-timer logic for the main window.

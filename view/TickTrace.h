@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Measurement builds log the time of every rip-timer tick; ordinary builds log nothing.

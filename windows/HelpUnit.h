@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Help: F1 and "Содержание". The help file goes to the desktop's viewer when the desktop has

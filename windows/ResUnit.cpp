@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The resolution check of the main window: tmRes, the two layout switches, the shift of the
 // main window at a handover.
 #include "windows/ResUnit.h"

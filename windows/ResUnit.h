@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The adaptation to a 640x480 screen: the messages that announce a switch between the two

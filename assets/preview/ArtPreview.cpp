@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a contact sheet of every picture: each at its own size and at 4x zoom.
 #include "assets/Pictures.h"
 

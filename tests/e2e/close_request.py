@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Asks a window to close as a window manager does for Alt+F4 or the close box:
 a WM_PROTOCOLS / WM_DELETE_WINDOW client message. Usage: close_request.py WINDOW_ID"""
 import ctypes

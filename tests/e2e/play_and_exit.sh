@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Plays the game on a private Xvfb screen with real input events: names, a few turns with the
 # draw and rips on the field, a close request answered "Нет" (Esc), the About window, then
 # "Игра" > "Выход" and "Да". The program must end with exit

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The game on a private 640x480 Xvfb screen: the 640x480 message comes first, the names window
 # opens only after its "OK", and for both players' turns the main window and the side panel lie
 # wholly on the screen. Screenshots go to SHOTS_DIR.

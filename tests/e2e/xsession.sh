@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the end-to-end scripts: a private Xvfb screen, the game started from its folder as a
 # user would, screenshots, and waiting for windows by title. Source it after setting bin_dir
 # and shots (and window_manager, to run the game under one, e.g. openbox); then call

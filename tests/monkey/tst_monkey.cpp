@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program's windows under random input for thousands of events, with the rules of
 // the game and of the windows checked after every one.
 //

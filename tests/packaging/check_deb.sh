@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package as the README says (dpkg-buildpackage -b -us -uc in the source
 # tree), runs lintian on it, checks its fields and contents, unpacks it into a scratch root and
 # starts the game from there.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the game as a distribution would (DESTDIR, prefix /usr) and as a user would (a prefix
 # of their own, given at install time), checks both trees, and starts the user's copy.
 # Usage: check_install.sh BUILD_DIR SOURCE_DIR

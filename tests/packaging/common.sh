@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the packaging checks: failure reporting, the installed-tree checks and the start of
 # the installed game.
 app_id=org.zelvary.ZelvaryPro

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SDL2_mixer players, heard through SDL's disk audio driver: the device writes what it
 // plays (44.1 kHz, 16-bit stereo) into a file, some twenty times faster than real time.
 #include "sound/SdlAudio.h"

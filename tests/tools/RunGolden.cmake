@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs SIM with INPUT on stdin; its stdout must equal EXPECTED and its exit status EXPECTED_STATUS.
 # With ZELVARY_UPDATE_GOLDEN=1 in the environment the output is written to EXPECTED instead (the
 # exit status is still checked: a changed rule does not turn an error line into a clean run).

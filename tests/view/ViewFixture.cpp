@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/view/ViewFixture.h"
 
 namespace zel::view::test {

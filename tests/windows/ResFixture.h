@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The whole program on an offscreen screen of a chosen size, for the resolution tests. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialogs' own rules: the name fields, Enter in the names window, the handover's name line,
 // the winner's texts, names shown as plain text.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which windows take input after each event of the dialogs, flow by flow.
 
 #include <QApplication>

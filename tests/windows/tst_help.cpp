@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help command and the rules window: the help file goes to a desktop viewer only when one
 // is registered for it; otherwise the game's own rules window opens, with its pictures.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window on its own (with the picture holder and the side panel it talks to).
 #include <QtTest>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window among the program's other windows: close requests, F2, the names opener
 // and the answers to the turn cycle.
 #include <QtTest>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The resolution check on a 1024x768 screen whose platform reports a window frame: no message
 // and the design layout at start, and on a desktop that shrinks to 640x480 the small layout
 // with the same client area as at design, its outer size taken from the real frame.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The resolution check on a 640x480 screen whose platform reports no window frame: the first
 // check's message and the small layout, a desktop that grows, shrinks below 640 or changes
 // while the About window is open or the game is minimised, the names-window wait and the shift

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A dialog asked for while a tile is being torn: it opens once the rip is over, and not at all
 // when the rip itself ends in the handover window, so two dialogs are never in charge at once.
 #include <QTest>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up routine: the loading window, the order of the windows, and failures.
 #include <QtTest>
 

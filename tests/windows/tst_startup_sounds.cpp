@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up on the real audio layer: each sound file missing or broken in turn ends the program
 // with a Russian error box that names the file and what is wrong with it, and exit code 1,
 // with a sound device or without one. Without a device and with sound files that are fine,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One whole match played through the windows as a user would: names typed, "Играть !", "OK",
 // "ПУСК", "СТОП", tiles clicked on the field, handovers, the winner window and "Еще раз".
 // The random source is fixed, so the match always goes the same way; a replay of the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The side panel: its sizing, docking, the draw and the turn reset.
 #include <QtTest>
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the real game under Xvfb and measures
 #   (a) the real interval between rip-timer ticks over a few rips, and
 #   (b) the game's CPU use while it waits for "ПУСК".

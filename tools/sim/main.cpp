@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zelvary-sim: reads replay commands from stdin, prints the core's answers to stdout.
 #include "tools/sim/SimRun.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Composes the game's five sound files into the folder given (default: sndTrack).
 #include "tools/sounds/Loudness.h"
 #include "tools/sounds/Melody.h"
