@@ -96,7 +96,7 @@ readelf -h "$usr/games/zelvary" | grep -q 'Type: *DYN' || fail "the game is not 
 check_starts "$usr/games/zelvary" "$(readlink -f "$usr/share/games/zelvary")"
 mkdir -p "$scratch/alone"
 cp "$usr/games/zelvary" "$scratch/alone/zelvary"
-tried_installed() { tried "$1" /usr/share/games/zelvary/sndTrack/bells1.wav; }
+tried_installed() { looked "$1" /usr/share/games/zelvary/sndTrack/bells1.wav; }
 watch_game "$scratch/alone/zelvary" "$scratch/alone.log" tried_installed ||
   fail "the game alone did not look for its data in /usr/share/games/zelvary:
 $(grep sndTrack "$scratch/alone.log" | head -n3)"

@@ -91,6 +91,8 @@ check_tree() {
 opened() { grep -F -- "openat(AT_FDCWD, \"$2\"," "$1" 2>/dev/null | grep -qv ' = -1 '; }
 # tried LOG PATH: the trace LOG shows an attempt to open PATH, whatever came of it.
 tried() { grep -qF -- "openat(AT_FDCWD, \"$2\"," "$1" 2>/dev/null; }
+# looked LOG FILE: the traced game asked after FILE in any way (a missing file is only looked up).
+looked() { grep -qF -- "\"$2\"" "$1" 2>/dev/null; }
 
 # watch_game PROGRAM LOG DONE: starts PROGRAM headless from an unrelated folder under strace,
 # tracing the files it opens into LOG, until the command DONE LOG succeeds, or the game ends,
@@ -102,7 +104,7 @@ watch_game() {
   mkdir -p "$scratch/elsewhere"
   rm -f "$log" "$pidfile"
   (cd "$scratch/elsewhere" && QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy \
-     exec strace -f -qq -s 4096 -e trace=openat -o "$log" \
+     exec strace -f -qq -s 4096 -e trace=%file -o "$log" \
      sh -c 'echo $$ >"$1"; exec "$2"' sh "$pidfile" "$program" >"$log.out" 2>&1) &
   local tracer=$!
   while ((SECONDS < end)); do
