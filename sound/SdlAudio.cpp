@@ -205,7 +205,7 @@ void SDLCALL MixMusic(void* mixer, Uint8* stream, int bytes) {
 TSdlAudioSystem::TSdlAudioSystem(std::string folder) : mFolder(std::move(folder)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         throw TNoAudioDevice(std::string("звуковая система SDL не запускается: ") + SDL_GetError());
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    if (Mix_OpenAudio(DeviceRate, AUDIO_S16SYS, DeviceChannels, DeviceFrames) != 0) {
         const char* driver = SDL_GetCurrentAudioDriver();
         std::string message = std::string("звуковое устройство не открывается (драйвер «") +
                               (driver ? driver : "нет") + "»): " + Mix_GetError();

@@ -45,13 +45,20 @@ class TSdlAudioSystem : public IAudioSystem {
     // in the same moment over the music.
     static constexpr int EffectVolume = 80; // of MIX_MAX_VOLUME (128)
 
+    // The device asked for: CD rate, stereo, and a buffer of 1024 frames (23 ms), short
+    // enough that a kill's shot lands with the picture. SDL's audio thread wakes once a buffer,
+    // about 43 times a second, whether anything plays or not.
+    static constexpr int DeviceRate = 44100;
+    static constexpr int DeviceChannels = 2;
+    static constexpr int DeviceFrames = 1024;
+
   private:
     std::string mFolder;
     std::vector<std::string> mSoundFonts;
     std::unique_ptr<TMusicMixer> mMusic;
     int mChannels = 0;
-    int mRate = 44100;
-    int mDeviceChannels = 2;
+    int mRate = DeviceRate;
+    int mDeviceChannels = DeviceChannels;
 };
 
 } // namespace zel::snd

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""What the game costs while nobody plays, side by side with an empty Qt window (and GNOME Mines
-when it is installed), all in one run on a private Xvfb screen with openbox as window manager:
+"""What the game costs while nobody plays, side by side with an empty Qt window, the same window
+holding the game's audio device open with nothing to play (the least a program that plays sound
+through SDL costs: SDL's audio thread mixes a buffer every 23 ms, silence or not), and GNOME Mines
+when it is installed, all in one run on a private Xvfb screen with openbox as window manager:
 
   start-up   time from launch to the first window mapped, and for the game to the main window
              and to the names window (median of --runs launches of each program)
@@ -33,6 +35,7 @@ GAME_TITLE = "Зельвары Pro"
 NAMES_TITLE = "Ввод имен игроков"
 ANNO_TITLE = "Передача хода"
 EMPTY_TITLE = "Empty Qt window"
+EMPTY_AUDIO_TITLE = "Empty Qt window, audio device open"
 MAIN_MIN_WIDTH = 300  # the side panel shares the main window's title but is 55 wide
 
 
@@ -291,7 +294,7 @@ def main():
                        check=True, stdout=subprocess.DEVNULL)
         subprocess.run(["cmake", "--build", args.build, "--target", "zelvary",
                         "zelvary-empty-window"], check=True)
-    bin_dir = os.path.abspath(args.bin) if args.bin else os.path.join(args.build, "bin")
+    bin_dir = os.path.abspath(args.bin if args.bin else os.path.join(args.build, "bin"))
     game = os.path.join(bin_dir, "zelvary")
     empty = os.path.join(bin_dir, "zelvary-empty-window")
     for p in (game, empty):
@@ -310,7 +313,9 @@ def main():
     if session.bus:
         env["DBUS_SESSION_BUS_ADDRESS"] = os.environ["DBUS_SESSION_BUS_ADDRESS"]
     programs = [("empty Qt window", [empty], bin_dir,
-                 lambda title, width: title == EMPTY_TITLE)]
+                 lambda title, width: title == EMPTY_TITLE),
+                ("empty Qt window + audio device", [empty, "--audio"], bin_dir,
+                 lambda title, width: title == EMPTY_AUDIO_TITLE)]
     if mines:
         programs.append(("GNOME Mines", [mines], bin_dir, lambda title, width: True))
     programs.append(("the game", [game], bin_dir, game_main))
@@ -336,7 +341,7 @@ def main():
 
         print("\nstart-up (median of %d; first window / main window / names window):" % args.runs)
         for name, *_ in programs:
-            print("  %-28s %10s %10s %10s" % (name, fmt(median(name, 0)), fmt(median(name, 1)),
+            print("  %-32s %10s %10s %10s" % (name, fmt(median(name, 0)), fmt(median(name, 1)),
                                                fmt(median(name, 2)) if name == "the game" else ""))
 
         print("\nidle over %g s:" % args.seconds)
