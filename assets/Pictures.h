@@ -45,6 +45,13 @@ QImage Picture(EPicture which);
 // The picture for each tile kind 0..7 (tkEmpty gives imEmpty).
 QImage TilePicture(zel::TTileKind kind);
 
+// The same picture for a screen of the given scale (device pixels per design pixel): drawn
+// from its art at that many pixels (the design size times the scale, rounded), in the same
+// format, its devicePixelRatio the scale. Scale 1 gives Picture(which) itself. The pictures
+// drawn in code pixel by pixel (the scales, the grip) stay at their design size.
+QImage PictureAt(EPicture which, qreal scale);
+QImage TilePictureAt(zel::TTileKind kind, qreal scale);
+
 // The program icon at 16, 32, 48, 64, 128 and 256 pixels (needs the QGuiApplication).
 QIcon ProgramIcon();
 

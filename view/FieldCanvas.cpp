@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "view/FieldCanvas.h"
 
+#include <QPainter>
+
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
@@ -17,6 +19,8 @@ void TFieldCanvas::SetPictures(const TTilePictures& pictures) {
     }
     Pictures = std::move(converted);
     PicturesSet = true;
+    StockPictures = false;
+    ScaledPictures = {};
 }
 
 void TFieldCanvas::EnsureSized() {
@@ -30,6 +34,9 @@ void TFieldCanvas::ClearField() {
         auto* line = reinterpret_cast<QRgb*>(Canvas.scanLine(y));
         std::fill(line, line + FieldWidth, Pen);
     }
+    Drawn.reset();
+    Strips.clear();
+    if (!Display.isNull()) Display.fill(Navy);
     Notify(Canvas.rect());
 }
 
@@ -39,7 +46,10 @@ void TFieldCanvas::DrawField(const TTileGrid& grid, const TTilePictures& picture
 }
 
 void TFieldCanvas::DrawField(const TTileGrid& grid) {
-    if (!PicturesSet) SetPictures(StockTilePictures());
+    if (!PicturesSet) {
+        SetPictures(StockTilePictures());
+        StockPictures = true;
+    }
     if (!IsSized()) {
         // Never drawn before: the separators must still come out navy.
         EnsureSized();
@@ -58,6 +68,12 @@ void TFieldCanvas::DrawField(const TTileGrid& grid) {
                 std::memcpy(dst + j * stride, src + j * srcStride, rowBytes);
         }
     }
+    Drawn = grid;
+    Strips.clear();
+    if (!Display.isNull()) {
+        Display.fill(Navy);
+        DisplayTiles(grid);
+    }
     Notify(Canvas.rect());
 }
 
@@ -68,7 +84,66 @@ void TFieldCanvas::HLine(int x, int y, int x2) {
     if (x2 <= x) return;
     auto* line = reinterpret_cast<QRgb*>(Canvas.scanLine(y));
     std::fill(line + x, line + x2, Pen);
+    Strips.push_back({x, y, x2, Pen});
+    if (!Display.isNull()) DisplayStrip(Strips.back());
     Notify(QRect(x, y, x2 - x, 1));
+}
+
+void TFieldCanvas::SetDisplayScale(qreal scale) {
+    if (scale <= 0) scale = 1;
+    if (qFuzzyCompare(scale, Scale)) return;
+    Scale = scale;
+    ScaledPictures = {};
+    RenderDisplay();
+    Notify(QRect(0, 0, FieldWidth, FieldHeight));
+}
+
+void TFieldCanvas::RenderDisplay() {
+    if (qFuzzyCompare(Scale, 1)) {
+        Display = QImage();
+        return;
+    }
+    Display = QImage(Device(FieldWidth), Device(FieldHeight), QImage::Format_RGB32);
+    Display.setDevicePixelRatio(Scale);
+    Display.fill(Navy);
+    if (Drawn) DisplayTiles(*Drawn);
+    for (const TStrip& strip : Strips)
+        DisplayStrip(strip);
+}
+
+void TFieldCanvas::DisplayTiles(const TTileGrid& grid) {
+    if (ScaledPictures[0].isNull()) {
+        const int side = Device(PictureSize);
+        if (StockPictures) ScaledPictures = StockTilePictures(Scale);
+        for (std::size_t k = 0; k < ScaledPictures.size(); ++k) {
+            QImage& p = ScaledPictures[k];
+            if (p.isNull() || p.width() != side || p.height() != side)
+                p = Pictures[k].scaled(side, side); // no art behind it: enlarged
+            p = p.convertToFormat(QImage::Format_RGB32);
+            p.setDevicePixelRatio(1);
+        }
+    }
+    // Painted pixel for pixel: the picture's ratio is set aside while the tiles go in.
+    Display.setDevicePixelRatio(1);
+    {
+        QPainter painter(&Display);
+        for (int c = 0; c < FieldCols; ++c)
+            for (int r = 0; r < FieldRows; ++r)
+                painter.drawImage(QPoint(Device(c * CellSize), Device(r * CellSize)),
+                                  ScaledPictures[grid[CellIndex(c, r)] & 7]);
+    }
+    Display.setDevicePixelRatio(Scale);
+}
+
+void TFieldCanvas::DisplayStrip(const TStrip& strip) {
+    const QRect band(QPoint(Device(strip.X), Device(strip.Y)),
+                     QPoint(Device(strip.X2) - 1, Device(strip.Y + 1) - 1));
+    const QRgb colour = strip.Pen;
+    for (int y = std::max(band.top(), 0); y <= band.bottom() && y < Display.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(Display.scanLine(y));
+        std::fill(line + std::max(band.left(), 0),
+                  line + std::min(band.right() + 1, Display.width()), colour);
+    }
 }
 
 QRgb TFieldCanvas::Pixel(int x, int y) const {

@@ -7,6 +7,8 @@
 
 #include <array>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "core/TileKind.h"
 
@@ -57,11 +59,28 @@ class TFieldCanvas {
     const QImage& Image() const { return Canvas; }
     bool IsSized() const { return Canvas.width() == FieldWidth && Canvas.height() == FieldHeight; }
 
+    // What the screen shows at a device pixel ratio above 1: the same field drawn once more,
+    // the tiles from their art at that scale, the strips as navy bands over the same logical
+    // rows. The canvas above stays the field's own pixels (the rip reads them); at scale 1
+    // there is no second picture. Pictures given through SetPictures have no art behind them:
+    // at a scale they are enlarged.
+    void SetDisplayScale(qreal scale);
+    qreal DisplayScale() const { return Scale; }
+    const QImage& DisplayImage() const { return Display; } // null at scale 1
+
     // Called with the changed rectangle after every paint; one hook (the field image).
     void SetChangeHook(std::function<void(const QRect&)> hook) { Changed = std::move(hook); }
 
   private:
+    struct TStrip {
+        int X, Y, X2;
+        QRgb Pen;
+    };
     void EnsureSized();
+    void RenderDisplay();
+    void DisplayTiles(const TTileGrid& grid);
+    void DisplayStrip(const TStrip& strip);
+    int Device(int logical) const { return qRound(logical * Scale); }
     void Notify(const QRect& r) const {
         if (Changed) Changed(r);
     }
@@ -71,9 +90,19 @@ class TFieldCanvas {
     bool PicturesSet = false;
     QRgb Pen = Navy;
     std::function<void(const QRect&)> Changed;
+    bool StockPictures = false; // the pictures are the program's own, with art behind them
+    // What has been painted since the last ClearField or DrawField, to paint it again at a
+    // new scale.
+    std::optional<TTileGrid> Drawn;
+    std::vector<TStrip> Strips;
+    qreal Scale = 1;
+    QImage Display;
+    TTilePictures ScaledPictures;
 };
 
-// The program's own tile pictures, one per kind (empty when built without them).
+// The program's own tile pictures, one per kind (empty when built without them); at a scale,
+// drawn from their art for a screen of that scale.
 TTilePictures StockTilePictures();
+TTilePictures StockTilePictures(qreal scale);
 
 } // namespace zel::view

@@ -11,7 +11,7 @@ namespace zel::view {
 
 TFieldController::TFieldController(TMatch& match, TFieldCanvas& canvas, TFieldImage& image,
                                    QObject* parent)
-    : QObject(parent), Match(match), Canvas(canvas), Image(image),
+    : QObject(parent), Match(match), Canvas(canvas), Image(image), ImageAlive(&image),
       Rip(canvas, match.Random(), match.State().Grid) {
     tmRip = new QTimer(this);
     tmRip->setObjectName(QStringLiteral("tmRip"));
@@ -19,6 +19,14 @@ TFieldController::TFieldController(TMatch& match, TFieldCanvas& canvas, TFieldIm
     tmRip->setTimerType(Qt::PreciseTimer);
     connect(tmRip, &QTimer::timeout, this, &TFieldController::tmRipTimer);
     connect(&Image, &TFieldImage::mouseDown, this, &TFieldController::imFieldMouseDown);
+    Image.SetCellWords([this](TCell cell) {
+        return DescribeCell(Match.State().Grid[CellIndex(cell.Col, cell.Row)],
+                            Match.State().CurrentSide);
+    });
+}
+
+TFieldController::~TFieldController() {
+    if (ImageAlive) ImageAlive->SetCellWords({});
 }
 
 void TFieldController::imFieldMouseDown(Qt::MouseButton button, int x, int y) {
@@ -94,6 +102,25 @@ void TFieldController::CancelRip() {
     tmRip->stop();
     Rip.Stop();
     Image.setEnabled(true);
+}
+
+void TFieldController::MoveCursor(int dCol, int dRow) {
+    if (!Image.CursorShown()) {
+        Image.ShowCursor(Image.CursorCell());
+        return;
+    }
+    const TCell at = Image.CursorCell();
+    const auto wrap = [](int v, int n) { return ((v % n) + n) % n; };
+    Image.ShowCursor(TCell{static_cast<std::uint8_t>(wrap(at.Col + dCol, FieldCols)),
+                           static_cast<std::uint8_t>(wrap(at.Row + dRow, FieldRows))});
+}
+
+bool TFieldController::PressAtCursor(Qt::MouseButton button) {
+    // The same gate as the mouse: a disabled image (or scroll box, or window) takes nothing.
+    if (!Image.CursorShown() || !Image.isEnabled()) return false;
+    const QRect cell = TFieldImage::CellRect(Image.CursorCell());
+    imFieldMouseDown(button, cell.left() + PictureSize / 2, cell.top() + PictureSize / 2);
+    return true;
 }
 
 void TFieldController::FormMouseWheel(QScrollArea& box, bool wheelDown) {

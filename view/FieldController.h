@@ -15,12 +15,19 @@
 //   FormMouseWheel(box, wheelDown)  one wheel notch: "А если нажать ролик?", then +-27 on the
 //                                   bar chosen by WheelHorizontal
 //   CancelRip()                     stops tmRip and re-enables imField; call from OnMatchStarted
+//   MoveCursor(dCol, dRow)          the keyboard cursor: the first call shows it where it was
+//                                   last (at first the top-left cell), the next ones move it,
+//                                   wrapping round the edges as the field does
+//   PressAtCursor(button)           the button pressed on the cursor's cell, exactly as the
+//                                   mouse would; false when the cursor is hidden or the field
+//                                   takes no input (the image or one of its parents disabled)
 //   SelCol, SelRow, WheelHorizontal, tmRip: public state as the main window names it.
 //
 // A left press rips only when match.BeginRip(col, row) agrees (the field is open for rips);
 // a rip whose tile shows nothing to tear ends at once: no resolution, no charge, field enabled.
 
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 
@@ -45,6 +52,7 @@ class TFieldController : public QObject {
   public:
     TFieldController(TMatch& match, TFieldCanvas& canvas, TFieldImage& image,
                      QObject* parent = nullptr);
+    ~TFieldController() override;
 
     void SetHooks(TFieldHooks hooks) { Hooks = std::move(hooks); }
 
@@ -52,6 +60,9 @@ class TFieldController : public QObject {
     void tmRipTimer();
     void FormMouseWheel(QScrollArea& box, bool wheelDown);
     void CancelRip();
+
+    void MoveCursor(int dCol, int dRow);
+    bool PressAtCursor(Qt::MouseButton button);
 
     bool RipRunning() const { return Rip.IsRunning(); }
     const TRipAnimation& Animation() const { return Rip; }
@@ -72,6 +83,7 @@ class TFieldController : public QObject {
     TMatch& Match;
     TFieldCanvas& Canvas;
     TFieldImage& Image;
+    QPointer<TFieldImage> ImageAlive; // the image may go first
     TRipAnimation Rip;
     TFieldHooks Hooks;
 };

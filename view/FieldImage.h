@@ -3,6 +3,9 @@
 
 #include <QWidget>
 
+#include <functional>
+
+#include "core/TileKind.h"
 #include "view/FieldCanvas.h"
 
 namespace zel::view {
@@ -18,7 +21,28 @@ class TFieldImage : public QWidget {
 
     TFieldCanvas& Canvas() { return Field; }
 
+    // The keyboard cursor: a frame round one cell, painted over the canvas on screen only (the
+    // rip animation reads the canvas's pixels, so nothing of it goes there). Hidden at start
+    // and at every press reported as mouseDown.
+    void ShowCursor(TCell cell);
+    void HideCursor();
+    bool CursorShown() const { return CursorOn; }
+    TCell CursorCell() const { return Cursor; }
+    // The cursor's frame within the image.
+    static QRect CellRect(TCell cell);
+
+    // A screen reader hears the cell under the cursor: its position and the words the owner
+    // gives for it (the right button's). SpeakCursor announces it again when the cell
+    // changed under the cursor (the field settled, the turn passed).
+    void SetCellWords(std::function<QString(TCell)> words) { CellWords = std::move(words); }
+    QString CursorWords() const;    // empty while the cursor is hidden
+    QString CursorPosition() const; // "Столбец 4, ряд 3", counted from 1
+    void SpeakCursor();
+
   signals:
+    // The cursor was shown, moved or hidden.
+    void cursorChanged();
+
     void mouseDown(Qt::MouseButton button, int x, int y);
 
   protected:
@@ -30,6 +54,9 @@ class TFieldImage : public QWidget {
     void Press(QMouseEvent* event);
 
     TFieldCanvas& Field;
+    std::function<QString(TCell)> CellWords;
+    TCell Cursor{0, 0};
+    bool CursorOn = false;
 };
 
 } // namespace zel::view

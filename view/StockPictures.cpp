@@ -11,4 +11,15 @@ TTilePictures StockTilePictures() {
     return pictures;
 }
 
+TTilePictures StockTilePictures(qreal scale) {
+    TTilePictures pictures;
+#ifdef ZELVARY_VIEW_STOCK_PICTURES
+    for (int k = tkUp; k <= tkEmpty; ++k)
+        pictures[k] = zel::art::TilePictureAt(static_cast<TTileKind>(k), scale);
+#else
+    (void)scale;
+#endif
+    return pictures;
+}
+
 } // namespace zel::view

@@ -49,6 +49,10 @@ inline constexpr std::array<int, zel::SideCount> HandoverLeft{60, 36};
 // The colour a side's name is written in.
 inline const std::array<QColor, zel::SideCount> SideColour{clNavy, clMaroon};
 
+// The players as the names window calls them; a gauge's spoken name until the names are in.
+inline const std::array<QString, zel::SideCount> PlayerTitle{QStringLiteral("ИГРОК 1"),
+                                                             QStringLiteral("ИГРОК 2")};
+
 // Shown in spMessage for an own kill; the handover window clears it again.
 inline const QString MsgOwnKill = QStringLiteral("Своего убили!");
 

@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
@@ -91,13 +92,16 @@ TMainForm::~TMainForm() {
 void TMainForm::CreateMenu() {
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setNativeMenuBar(false);
+    MainMenu1->setAccessibleName(QStringLiteral("Главное меню"));
 
-    mmGame = MainMenu1->addMenu(QStringLiteral("Игра"));
+    mmGame = MainMenu1->addMenu(QStringLiteral("&Игра"));
     N3 = mmGame->addAction(QStringLiteral("Новая"));
-    N3->setShortcut(Qt::Key_F2);
+    N3->setShortcuts({QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_N)});
     N3->setShortcutContext(Qt::ApplicationShortcut);
     mmGame->addSeparator();
     mmExit = mmGame->addAction(QStringLiteral("Выход"));
+    mmExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    mmExit->setShortcutContext(Qt::ApplicationShortcut);
 
     N2 = MainMenu1->addMenu(QStringLiteral("Разрешение"));
     btLowRes = N2->addAction(QStringLiteral("640x480"));
@@ -108,13 +112,16 @@ void TMainForm::CreateMenu() {
     btHiRes->setChecked(true);
     N2->menuAction()->setVisible(false);
 
-    N6 = MainMenu1->addMenu(QStringLiteral("Опции"));
+    N6 = MainMenu1->addMenu(QStringLiteral("&Опции"));
     btSound = N6->addAction(QStringLiteral("Звук"));
     btSound->setCheckable(true);
     btSound->setChecked(true);
     btMusic = N6->addAction(QStringLiteral("Музыка"));
     btMusic->setCheckable(true);
     btMusic->setChecked(true);
+    btWholeField = N6->addAction(QStringLiteral("Всё поле"));
+    btWholeField->setCheckable(true);
+    btWholeField->setChecked(false);
     N6->addSeparator();
     btComputer = N6->addAction(QStringLiteral("Против компьютера"));
     btComputer->setCheckable(true);
@@ -131,7 +138,7 @@ void TMainForm::CreateMenu() {
     btMaster->setText(QStringLiteral("Мастер"));
     btAmateur->setChecked(true);
 
-    N7 = MainMenu1->addMenu(QStringLiteral("Справка"));
+    N7 = MainMenu1->addMenu(QStringLiteral("&Справка"));
     btContent = N7->addAction(QStringLiteral("Содержание"));
     btContent->setShortcut(Qt::Key_F1);
     btContent->setShortcutContext(Qt::ApplicationShortcut);
@@ -156,6 +163,10 @@ void TMainForm::CreateMenu() {
     connect(btComputer, &QAction::triggered, this, &TMainForm::btComputerClick);
     for (QAction* item : {btNovice, btAmateur, btMaster})
         connect(item, &QAction::triggered, this, &TMainForm::btComputerClick);
+    connect(btWholeField, &QAction::triggered, this, &TMainForm::btWholeFieldClick);
+    // The screen may have changed since the menu was last open.
+    connect(N6, &QMenu::aboutToShow, this,
+            [this] { btWholeField->setEnabled(btWholeField->isChecked() || WholeFieldFits()); });
     connect(btContent, &QAction::triggered, this, &TMainForm::btContentClick);
     connect(btAbout, &QAction::triggered, this, &TMainForm::btAboutClick);
 
@@ -176,6 +187,14 @@ void TMainForm::CreateControls() {
     imField = new zel::view::TFieldImage(*Canvas);
     ScrollBox->setWidget(imField);
     ScrollBox->setEnabled(false);
+    ScrollBox->setAccessibleName(QStringLiteral("Прокрутка поля"));
+    // The scroll box keeps the keyboard cursor in view.
+    connect(imField, &zel::view::TFieldImage::cursorChanged, this, [this] {
+        if (!imField->CursorShown()) return;
+        const QRect cell = zel::view::TFieldImage::CellRect(imField->CursorCell());
+        ScrollBox->ensureVisible(cell.center().x(), cell.center().y(), cell.width() / 2,
+                                 cell.height() / 2);
+    });
     for (QObject* o : std::initializer_list<QObject*>{ScrollBox, ScrollBox->viewport(),
                                                       ScrollBox->horizontalScrollBar(),
                                                       ScrollBox->verticalScrollBar(), imField})
@@ -195,9 +214,11 @@ void TMainForm::CreateControls() {
     QPalette red = Panel1->palette();
     red.setColor(QPalette::Window, Qt::red);
     Panel1->setPalette(red);
+    Panel1->setAccessibleName(QStringLiteral("Энергия игроков"));
 
     pl1Gauge = new TGauge(Panel1, TGauge::gkHorizontalBar, StartEnergy, clNavy, ButtonFace);
     pl1Gauge->setGeometry(1, 1, GaugeWidth, GaugeHeight);
+    pl1Gauge->SetSpokenValueFromEnd(true); // its fill is the energy spent
     pl2Gauge = new TGauge(Panel1, TGauge::gkHorizontalBar, StartEnergy, ButtonFace, clMaroon);
     pl2Gauge->setGeometry(ClientWidth - 1 - GaugeWidth, 1, GaugeWidth, GaugeHeight);
     pl1energyname = NameLabel(Panel1, clLime);
@@ -217,6 +238,7 @@ void TMainForm::CreateControls() {
 
     StatusBar1 = new TStatusBar(Client);
     StatusBar1->setGeometry(0, ClientHeight - StatusHeight, ClientWidth, StatusHeight);
+    StatusBar1->setAccessibleName(QStringLiteral("Строка состояния"));
     // Added in TStatusPanel's order.
     StatusBar1->AddPanel(160, Qt::AlignLeft);
     StatusBar1->AddPanel(90, Qt::AlignHCenter, zel::view::MsgWheelVertical);
@@ -281,6 +303,16 @@ void TMainForm::FormCreate() {
     Canvas->ClearField();
     const auto& energy = Game().State().Energy;
     SetGauges(energy[zel::sdRoaches], energy[zel::sdFlies]);
+    SpeakGaugeNames();
+}
+
+void TMainForm::SpeakGaugeNames() {
+    const auto name = [](const QLabel* label, zel::TSide side) {
+        return QStringLiteral("Энергия ") +
+               (label->text().isEmpty() ? PlayerTitle[side] : label->text());
+    };
+    pl1Gauge->setAccessibleName(name(pl1energyname, zel::sdRoaches));
+    pl2Gauge->setAccessibleName(name(pl2energyname, zel::sdFlies));
 }
 
 int TMainForm::SelCol() const {
@@ -405,7 +437,66 @@ void TMainForm::wheelEvent(QWheelEvent* event) {
     event->ignore();
 }
 
+// The field's keys. They reach the main window from whatever of it has the focus; a menu
+// that is open takes its own keys first.
+bool TMainForm::FieldKey(QKeyEvent* event) {
+    if (!isEnabled() || event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    // A held key presses once: a held Space would flip "ПУСК"/"СТОП" on and on.
+    const bool repeat = event->isAutoRepeat();
+    switch (event->key()) {
+    case Qt::Key_Left:
+        FieldInput->MoveCursor(-1, 0);
+        return true;
+    case Qt::Key_Right:
+        FieldInput->MoveCursor(1, 0);
+        return true;
+    case Qt::Key_Up:
+        FieldInput->MoveCursor(0, -1);
+        return true;
+    case Qt::Key_Down:
+        FieldInput->MoveCursor(0, 1);
+        return true;
+    case Qt::Key_Space: {
+        if (repeat) return true;
+        // While the draw waits or runs, Space is the side panel's button.
+        const TTurnPhase phase = Game().State().Phase;
+        if (phase == tpAwaitDraw || phase == tpDrawing) {
+            if (XForm && XForm->isEnabled() && XForm->btPusk->isEnabled()) XForm->btPusk->click();
+            return true;
+        }
+        FieldInput->PressAtCursor(Qt::LeftButton);
+        return true;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!repeat) FieldInput->PressAtCursor(Qt::LeftButton);
+        return true;
+    case Qt::Key_Menu:
+    case Qt::Key_Question:
+        if (!repeat) FieldInput->PressAtCursor(Qt::RightButton);
+        return true;
+    default:
+        // "?" sits on other keys in other layouts.
+        if (event->text() == QStringLiteral("?")) {
+            if (!repeat) FieldInput->PressAtCursor(Qt::RightButton);
+            return true;
+        }
+        return false;
+    }
+}
+
+void TMainForm::keyPressEvent(QKeyEvent* event) {
+    if (FieldKey(event)) {
+        event->accept();
+        return;
+    }
+    TForm::keyPressEvent(event);
+}
+
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched != Client &&
+        FieldKey(static_cast<QKeyEvent*>(event)))
+        return true;
     if (watched == Client && event->type() == QEvent::Resize) {
         LayOutClient();
         return false;
@@ -505,6 +596,7 @@ void TMainForm::OnInsectKilled(bool ownKill) {
 
 void TMainForm::OnFieldChanged() {
     Canvas->DrawField(Game().State().Grid);
+    imField->SpeakCursor();
 }
 
 void TMainForm::OnRipsLeftChanged(int ripsLeft) {
@@ -521,6 +613,7 @@ void TMainForm::OnMatchStarted() {
         XForm->ShowSideSymbol();
     }
     SoundEvents->MatchStarted();
+    SpeakGaugeNames(); // the names window has just named the players
     // The first turn is handed over too: on a 640-pixel screen the panel must stay on it.
     ShiftForHandover(Game().State().CurrentSide);
     DockSidePanel();
@@ -538,6 +631,7 @@ void TMainForm::OnTurnPassed(zel::TSide newSide) {
     ShiftForHandover(newSide);
     // The panel changes sides with the turn.
     DockSidePanel();
+    imField->SpeakCursor(); // "Ваша" and "оппонента" change places
 }
 
 void TMainForm::OnMatchOver(zel::TMatchOutcome outcome) {

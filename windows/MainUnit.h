@@ -71,6 +71,7 @@ class TMainForm : public TForm, public zel::IMatchObserver {
     QMenu* N6 = nullptr;
     QAction* btSound = nullptr;
     QAction* btMusic = nullptr;
+    QAction* btWholeField = nullptr;
     QAction* btComputer = nullptr; // "Против компьютера"
     QMenu* mmStrength = nullptr;
     QAction* btNovice = nullptr;
@@ -118,6 +119,10 @@ class TMainForm : public TForm, public zel::IMatchObserver {
     void btSoundClick();
     void btMusicClick();
     void btLowResClick();
+    void btWholeFieldClick();
+    // Whether the screen holds the main window showing the whole field, with the side panel
+    // beside it on either side.
+    bool WholeFieldFits() const;
     void btHiResClick();
     void tmRipTimer();
     void tmResTimer();
@@ -133,6 +138,8 @@ class TMainForm : public TForm, public zel::IMatchObserver {
 
     // Sets both gauges from the energies (pl1Gauge: 250 - roaches' energy; pl2Gauge: flies').
     void SetGauges(int energy1, int energy2);
+    // The gauges' spoken names: "Энергия" and the player's name (the title before names).
+    void SpeakGaugeNames();
 
     // The window with its frame (ResUnit.h says how the frame is counted).
     QSize OuterSize() const override;
@@ -155,6 +162,7 @@ class TMainForm : public TForm, public zel::IMatchObserver {
     void FormCreate();
     bool FormCloseQuery() override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -167,6 +175,8 @@ class TMainForm : public TForm, public zel::IMatchObserver {
     void CreateTimers();
     void OpenPlayers();
     void WheelNotches(int angleDelta);
+    // Arrows, Enter, Space, "?" and the context-menu key on the field; true when taken.
+    bool FieldKey(QKeyEvent* event);
     bool ShortcutsActive() const;
     // Lays the energy panel, the status bar and the prompt out for the client area's size.
     void LayOutClient();
@@ -179,6 +189,7 @@ class TMainForm : public TForm, public zel::IMatchObserver {
     void FitNameLabels();
     void ApplySmallLayout();
     void ApplyLargeLayout();
+    void ApplyWholeField();
     void ShowResMessageOnce(const QString& text);
     void ResumeResCheck();
     void CentreVisibleDialogs(bool refocus);

@@ -85,25 +85,30 @@ TNamesForm::TNamesForm(QWidget* parent) : TDialogForm(parent) {
     Image2 = Image(this, EPicture::imBwFly, 16, 80, 55, 55);
 
     const QFont bold15 = DesignFont(QStringLiteral("MS Sans Serif"), 15, true);
-    PlayerOnesName = StaticText(this, QStringLiteral("ИГРОК 1,"), bold15, 80, 33, 70, 20);
+    PlayerOnesName =
+        StaticText(this, PlayerTitle[zel::sdRoaches] + QLatin1Char(','), bold15, 80, 33, 70, 20);
     SetFontColour(PlayerOnesName, clNavy);
     Label1 = StaticText(this, QStringLiteral("Вы будете играть за тараканов. Введите Ваше имя:"),
                         149, 35);
     Edit1 = new TNameEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(419, 33, 94, 21);
+    Edit1->setAccessibleName(PlayerTitle[zel::sdRoaches] + QStringLiteral(", имя"));
 
-    StaticText1 = StaticText(this, QStringLiteral("ИГРОК 2,"), bold15, 80, 97, 70, 20);
+    StaticText1 =
+        StaticText(this, PlayerTitle[zel::sdFlies] + QLatin1Char(','), bold15, 80, 97, 70, 20);
     SetFontColour(StaticText1, clMaroon);
     Label2 =
         StaticText(this, QStringLiteral("Вы будете играть за мух. Введите Ваше имя:"), 149, 99);
     Edit2 = new TNameEdit(this);
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->setGeometry(419, 97, 94, 21);
+    Edit2->setAccessibleName(PlayerTitle[zel::sdFlies] + QStringLiteral(", имя"));
 
     btPlay = PictureButton(this, QStringLiteral("Играть !"), EPicture::BtnPlay, 275, 144, 89, 25);
     btExit = PictureButton(this, QStringLiteral("Выход"), EPicture::BtnNoEntry, 163, 144, 89, 25);
     Button1 = Button(this, QStringLiteral("Button1"), 424, 136, 75, 25);
+    Button1->setAccessibleName(QStringLiteral("К другому имени"));
     Panel1 = new QWidget(this);
     Panel1->setGeometry(414, 127, 105, 41);
     Panel1->setAutoFillBackground(true);

@@ -8,6 +8,9 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "assets/CodePictures.h"
+#include "view/FieldCanvas.h"
+
 #include "windows/AbUnit.h"
 #include "windows/Dialogs.h"
 #include "windows/Forms.h"
@@ -180,6 +183,11 @@ void TMainForm::CentreVisibleDialogs(bool refocus) {
 }
 
 void TMainForm::btLowResClick() {
+    // The whole field is a view of the large layout: it goes before the small one comes.
+    if (btWholeField->isChecked()) {
+        btWholeField->setChecked(false);
+        ApplyLargeLayout();
+    }
     btLowRes->setChecked(!btLowRes->isChecked());
     btHiRes->setChecked(!btHiRes->isChecked());
     if (btLowRes->isChecked()) ApplySmallLayout();
@@ -223,6 +231,64 @@ void TMainForm::ApplyLargeLayout() {
     if (XForm) {
         XForm->SetPanelHeight(OuterSize().height());
         if (fmGfx) XForm->SetScale(fmGfx->splImage800.copy());
+    }
+    Centre();
+}
+
+// The whole field: the scroll box as large as the field, the energy panel and the status bar
+// as wide as it; the side panel docks as ever, as tall as the window.
+
+namespace {
+QSize WholeFieldBox(const QScrollArea& box) {
+    const int frame = 2 * box.frameWidth();
+    return QSize(zel::view::FieldWidth + frame, zel::view::FieldHeight + frame);
+}
+QSize WholeFieldClient(const QScrollArea& box) {
+    const QSize field = WholeFieldBox(box);
+    const QSize large = LargeLayout.Client();
+    // Below the scroll box, as much as in the large layout.
+    return QSize(field.width(), field.height() + large.height() - LargeLayout.ScrollBox.height());
+}
+} // namespace
+
+bool TMainForm::WholeFieldFits() const {
+    if (btLowRes->isChecked()) return false;
+    const QSize frame = OuterSize() - Client->size();
+    const QSize outer = WholeFieldClient(*ScrollBox) + frame;
+    const QRect screen = ScreenRect();
+    return outer.width() + 2 * TXForm::DockGap <= screen.width() &&
+           outer.height() <= screen.height();
+}
+
+void TMainForm::btWholeFieldClick() {
+    if (btWholeField->isChecked() && !WholeFieldFits()) {
+        btWholeField->setChecked(false);
+        btWholeField->setEnabled(false);
+        return;
+    }
+    if (btWholeField->isChecked())
+        ApplyWholeField();
+    else
+        ApplyLargeLayout();
+}
+
+void TMainForm::ApplyWholeField() {
+    const QSize client = WholeFieldClient(*ScrollBox);
+    const int wider = client.width() - LargeLayout.Client().width();
+    StatusBar1->SetPanelWidth(spMessage, LargeLayout.MessagePanelWidth + wider);
+    SetClientArea(client.width(), client.height());
+    ScrollBox->resize(WholeFieldBox(*ScrollBox));
+    // The gauges share the wider panel as they share the large one, "К.О." between them.
+    const int between = LargeLayout.Client().width() - 2 * LargeLayout.GaugeWidth;
+    SetGaugeWidths((client.width() - between) / 2);
+    FitNameLabels();
+    if (XForm) {
+        XForm->SetPanelHeight(OuterSize().height());
+        const int gauge = XForm->numZel->height();
+        if (fmGfx)
+            XForm->SetScale(
+                zel::art::detail::ScaleStrip(gauge - 4, {gauge / 5 - 2, 2 * gauge / 5 - 2,
+                                                         3 * gauge / 5 - 3, 4 * gauge / 5 - 3}));
     }
     Centre();
 }

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/XUnit.h"
 
+#include <QApplication>
 #include <QPainter>
+
+#include "assets/Pictures.h"
 
 #include "core/Match.h"
 #include "windows/Forms.h"
@@ -59,6 +62,7 @@ TXForm::TXForm(QWidget* parent) : TForm(parent) {
     SetBorder(TBorderStyle::bsNone);
     setWindowTitle(QString::fromUtf8(ApplicationTitle));
     SetClientSize(108, 348);
+    setAccessibleName(QStringLiteral("Панель хода"));
 
     Bevel1 = new TBevel(this, TBevel::bsBox, TBevel::bsRaised);
     imSymbol = new QLabel(this);
@@ -68,6 +72,7 @@ TXForm::TXForm(QWidget* parent) : TForm(parent) {
     btPusk->setGeometry(3, 64, 49, 25);
     numZel = new TGauge(this, TGauge::gkVerticalBar, MaxRipsPerTurn, Qt::yellow, Qt::blue);
     numZel->SetProgress(1);
+    numZel->setAccessibleName(QStringLiteral("Осталось вырвать"));
     splImage = new TTransparentImage(this);
     connect(btPusk, &QPushButton::clicked, this, &TXForm::btPuskClick);
 
@@ -159,9 +164,18 @@ void TXForm::ResetButton() {
 
 void TXForm::ShowSideSymbol() {
     if (!fmGfx) return;
-    const QImage& insect =
-        Game().State().CurrentSide == zel::sdRoaches ? fmGfx->imBwRoach : fmGfx->imBwFly;
-    imSymbol->setPixmap(QPixmap::fromImage(insect));
+    const bool roaches = Game().State().CurrentSide == zel::sdRoaches;
+    const QImage& insect = roaches ? fmGfx->imBwRoach : fmGfx->imBwFly;
+    // On a screen of more than one pixel per point, drawn from the art at that scale.
+    const qreal scale = qApp->devicePixelRatio();
+    imSymbol->setPixmap(
+        QPixmap::fromImage(scale == 1 ? insect
+                                      : zel::art::PictureAt(roaches ? zel::art::EPicture::imBwRoach
+                                                                    : zel::art::EPicture::imBwFly,
+                                                            scale)));
+    imSymbol->setAccessibleName(Game().State().CurrentSide == zel::sdRoaches
+                                    ? QStringLiteral("Ходят тараканы")
+                                    : QStringLiteral("Ходят мухи"));
 }
 
 void TXForm::StopDraw() {

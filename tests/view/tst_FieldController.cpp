@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -84,6 +85,134 @@ struct TRig {
 class TstFieldController : public QObject {
     Q_OBJECT
   private slots:
+    void cursorAppearsThenWrapsLikeTheField_data() {
+        QTest::addColumn<QString>("moves"); // L R U D, the first one only shows the cursor
+        QTest::addColumn<int>("col");
+        QTest::addColumn<int>("row");
+        QTest::newRow("first key shows it at the top-left") << "R" << 0 << 0;
+        QTest::newRow("right") << "RRR" << 2 << 0;
+        QTest::newRow("left over the edge") << "RL" << 19 << 0;
+        QTest::newRow("up over the edge") << "DU" << 0 << 9;
+        QTest::newRow("down over the edge") << "DUD" << 0 << 0;
+        QTest::newRow("round the corner") << "DLU" << 19 << 9;
+        QTest::newRow("once round a row") << QString("R") + QString(20, 'R') << 0 << 0;
+    }
+    void cursorAppearsThenWrapsLikeTheField() {
+        QFETCH(QString, moves);
+        QFETCH(int, col);
+        QFETCH(int, row);
+        TRig rig;
+        QVERIFY(!rig.Image->CursorShown());
+        for (QChar m : moves)
+            rig.Ctl->MoveCursor(m == 'L' ? -1 : m == 'R' ? 1 : 0, m == 'U' ? -1 : m == 'D' ? 1 : 0);
+        QVERIFY(rig.Image->CursorShown());
+        QCOMPARE(rig.Image->CursorCell(), (TCell{std::uint8_t(col), std::uint8_t(row)}));
+    }
+
+    // The frame is on screen only: the canvas, whose pixels the rip reads, stays as drawn.
+    void cursorIsDrawnOverTheCanvasNotIntoIt() {
+        TRig rig;
+        const QImage before = rig.Canvas.Image().copy();
+        rig.Ctl->MoveCursor(0, 0);
+        rig.Ctl->MoveCursor(3, 2);
+        QCOMPARE(rig.Canvas.Image(), before);
+        const QImage shown = rig.Image->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect frame = TFieldImage::CellRect(TCell{3, 2});
+        QCOMPARE(frame, QRect(3 * 56, 2 * 56, 56, 56));
+        int differing = 0;
+        for (int y = 0; y < FieldHeight; ++y)
+            for (int x = 0; x < FieldWidth; ++x)
+                if (shown.pixel(x, y) != before.pixel(x, y)) {
+                    QVERIFY2(frame.contains(x, y), qPrintable(QString("%1,%2").arg(x).arg(y)));
+                    ++differing;
+                }
+        QVERIFY(differing > 4 * 40); // a frame all round the cell
+        QCOMPARE(shown.pixelColor(frame.left() + 2, frame.center().y()), QColor(Qt::yellow));
+        // Inside the frame the tile shows as it is.
+        QCOMPARE(shown.copy(frame.adjusted(6, 6, -6, -6)),
+                 before.copy(frame.adjusted(6, 6, -6, -6)));
+    }
+
+    // The keys at the cursor do exactly what the mouse does on the same cell.
+    void pressAtCursorActsAsTheMouse_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("side");
+        const int left = Qt::LeftButton, right = Qt::RightButton;
+        QTest::newRow("rip a plain tile") << left << 3 << 2 << int(sdRoaches);
+        QTest::newRow("rip a roach: useless") << left << 0 << 0 << int(sdRoaches);
+        QTest::newRow("rip a fly: useless") << left << 1 << 0 << int(sdRoaches);
+        QTest::newRow("rip a hole: useless") << left << 2 << 0 << int(sdRoaches);
+        QTest::newRow("describe own fly") << right << 1 << 0 << int(sdFlies);
+        QTest::newRow("describe opponent's roach") << right << 0 << 0 << int(sdFlies);
+        QTest::newRow("describe a hole") << right << 2 << 0 << int(sdRoaches);
+        QTest::newRow("describe a tile") << right << 19 << 9 << int(sdRoaches);
+    }
+    void pressAtCursorActsAsTheMouse() {
+        QFETCH(int, button);
+        QFETCH(int, col);
+        QFETCH(int, row);
+        QFETCH(int, side);
+        TRig mouse, keys;
+        for (TRig* r : {&mouse, &keys})
+            r->Match.MutableState().CurrentSide = TSide(side);
+        mouse.Ctl->imFieldMouseDown(Qt::MouseButton(button), col * 56 + 40, row * 56 + 10);
+        keys.Ctl->MoveCursor(0, 0);
+        for (int c = 0; c < col; ++c)
+            keys.Ctl->MoveCursor(1, 0);
+        for (int r = 0; r < row; ++r)
+            keys.Ctl->MoveCursor(0, 1);
+        QVERIFY(keys.Ctl->PressAtCursor(Qt::MouseButton(button)));
+        QCOMPARE(keys.Ctl->SelCol, col);
+        QCOMPARE(keys.Ctl->SelRow, row);
+        QCOMPARE(keys.Status.size(), mouse.Status.size());
+        for (std::size_t i = 0; i < mouse.Status.size(); ++i) {
+            QCOMPARE(keys.Status[i].Panel, mouse.Status[i].Panel);
+            QCOMPARE(keys.Status[i].Text, mouse.Status[i].Text);
+        }
+        QCOMPARE(keys.Match.State().Phase, mouse.Match.State().Phase);
+        QCOMPARE(keys.Ctl->tmRip->isActive(), mouse.Ctl->tmRip->isActive());
+        QCOMPARE(keys.TickToEnd() > 0, mouse.TickToEnd() > 0);
+        QCOMPARE(keys.Match.State().Grid, mouse.Match.State().Grid);
+        QCOMPARE(keys.Match.State().Energy, mouse.Match.State().Energy);
+        QVERIFY(keys.Image->CursorShown()); // the keys leave the cursor where it is
+    }
+
+    void pressAtCursorNeedsTheCursorAndAnOpenField() {
+        TRig rig;
+        QVERIFY(!rig.Ctl->PressAtCursor(Qt::LeftButton)); // not shown yet
+        rig.Ctl->MoveCursor(0, 0);
+        rig.Ctl->MoveCursor(3, 2);
+        QWidget box; // stands for the scroll box, disabled before "СТОП"
+        rig.Image->setParent(&box);
+        const auto unparent = qScopeGuard([&rig] { rig.Image->setParent(nullptr); });
+        box.setEnabled(false);
+        QVERIFY(!rig.Ctl->PressAtCursor(Qt::LeftButton));
+        QVERIFY(!rig.Ctl->PressAtCursor(Qt::RightButton));
+        QVERIFY(rig.Status.empty());
+        QCOMPARE(rig.Match.State().Phase, tpRipping);
+        box.setEnabled(true);
+        QVERIFY(rig.Ctl->PressAtCursor(Qt::LeftButton));
+        QCOMPARE(rig.Match.State().Phase, tpRipRunning);
+        // While the tile is torn the image is disabled: the keys take nothing either.
+        QVERIFY(!rig.Ctl->PressAtCursor(Qt::LeftButton));
+    }
+
+    void mousePressOnTheFieldHidesTheCursor() {
+        TRig rig;
+        rig.Ctl->MoveCursor(0, 0);
+        rig.Image->show();
+        QVERIFY(QTest::qWaitForWindowExposed(rig.Image.get()));
+        QTest::mouseClick(rig.Image.get(), Qt::RightButton, {}, QPoint(10, 10));
+        QVERIFY(!rig.Image->CursorShown());
+        QCOMPARE(rig.Status.back().Text, QString("Это Ваш таракан"));
+        // The next arrow brings it back where it was.
+        rig.Ctl->MoveCursor(1, 0);
+        QVERIFY(rig.Image->CursorShown());
+        QCOMPARE(rig.Image->CursorCell(), (TCell{0, 0}));
+    }
+
     void rightPressDescribesTheCell() {
         TRig rig;
         rig.Match.MutableState().CurrentSide = sdFlies;

@@ -136,11 +136,11 @@ void TstMainWindow::menus() {
     TMainForm& m = *f.main;
     const auto menus = m.MainMenu1->actions();
     QCOMPARE(menus.size(), 4);
-    QCOMPARE(menus[0]->text(), QStringLiteral("Игра"));
+    QCOMPARE(menus[0]->text(), QStringLiteral("&Игра"));
     QCOMPARE(menus[1]->text(), QStringLiteral("Разрешение"));
     QVERIFY(!menus[1]->isVisible());
-    QCOMPARE(menus[2]->text(), QStringLiteral("Опции"));
-    QCOMPARE(menus[3]->text(), QStringLiteral("Справка"));
+    QCOMPARE(menus[2]->text(), QStringLiteral("&Опции"));
+    QCOMPARE(menus[3]->text(), QStringLiteral("&Справка"));
 
     const auto game = m.mmGame->actions();
     QCOMPARE(game.size(), 3);
@@ -148,7 +148,9 @@ void TstMainWindow::menus() {
     QVERIFY(game[1]->isSeparator());
     QCOMPARE(game[2], m.mmExit);
     QCOMPARE(m.N3->text(), QStringLiteral("Новая"));
-    QCOMPARE(m.N3->shortcut(), QKeySequence(Qt::Key_F2));
+    QCOMPARE(m.N3->shortcuts(),
+             (QList<QKeySequence>{QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_N)}));
+    QCOMPARE(m.mmExit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
     QCOMPARE(m.mmExit->text(), QStringLiteral("Выход"));
 
     QCOMPARE(m.btLowRes->text(), QStringLiteral("640x480"));

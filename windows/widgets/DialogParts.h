@@ -4,6 +4,7 @@
 // What the dialog windows share: the base of the dialogs without a close box, and builders for
 // plain-text labels, pictures and picture buttons at their design positions.
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QKeyEvent>
@@ -75,11 +76,16 @@ inline QColor FontColour(const QWidget* widget) {
     return widget->palette().color(QPalette::WindowText);
 }
 
+// The picture drawn for the screen's scale (the design picture itself at scale 1).
+inline QPixmap ScreenPicture(zel::art::EPicture which) {
+    return QPixmap::fromImage(zel::art::PictureAt(which, qApp->devicePixelRatio()));
+}
+
 // A picture at (x, y) in a w x h image, drawn at its own size or stretched to the image.
 inline QLabel* Image(QWidget* parent, zel::art::EPicture which, int x, int y, int w, int h,
                      bool stretch = false) {
     auto* image = new QLabel(parent);
-    image->setPixmap(QPixmap::fromImage(zel::art::Picture(which)));
+    image->setPixmap(ScreenPicture(which));
     image->setScaledContents(stretch);
     image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     image->setGeometry(x, y, w, h);
@@ -117,7 +123,9 @@ inline bool PressByAccelerator(QWidget* form, const QKeyEvent* event) {
 inline QPushButton* PictureButton(QWidget* parent, const QString& caption, zel::art::EPicture which,
                                   int x, int y, int w, int h) {
     auto* button = Button(parent, caption, x, y, w, h);
-    button->setIcon(QIcon(QPixmap::fromImage(zel::art::Picture(which))));
+    QIcon icon(QPixmap::fromImage(zel::art::Picture(which)));
+    if (qApp->devicePixelRatio() != 1) icon.addPixmap(ScreenPicture(which));
+    button->setIcon(icon);
     button->setIconSize(QSize(16, 16));
     return button;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/widgets/FormBase.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -366,13 +367,25 @@ void TBevel::paintEvent(QPaintEvent*) {
 // TGauge
 
 TGauge::TGauge(QWidget* parent, TKind kind, int maxValue, QColor backColor, QColor foreColor)
-    : QWidget(parent), GaugeKind(kind), Max(maxValue), Back(backColor), Fore(foreColor) {}
+    : QWidget(parent), GaugeKind(kind), Max(maxValue), Back(backColor), Fore(foreColor) {
+    InstallAccessibleWidgets();
+}
 
 void TGauge::SetProgress(int value) {
     const int kept = std::clamp(value, 0, Max);
     if (kept == Value) return;
     Value = kept;
     update();
+    QAccessibleValueChangeEvent changed(this, SpokenValue());
+    QAccessible::updateAccessibility(&changed);
+}
+
+QString TGauge::SpokenValueText() const {
+    return QStringLiteral("%1 из %2").arg(SpokenValue()).arg(Max);
+}
+
+QString TGauge::SpokenText() const {
+    return accessibleName() + QStringLiteral(": ") + SpokenValueText();
 }
 
 int TGauge::FillLength() const {
@@ -400,6 +413,7 @@ void TGauge::paintEvent(QPaintEvent*) {
 // TStatusBar
 
 TStatusBar::TStatusBar(QWidget* parent) : QWidget(parent) {
+    InstallAccessibleWidgets();
     setFont(DesignFont(QStringLiteral("Tahoma"), 11));
     setAutoFillBackground(false);
 }
@@ -413,6 +427,11 @@ void TStatusBar::SetPanelText(int index, const QString& text) {
     if (index < 0 || index >= Panels.size() || Panels[index].Text == text) return;
     Panels[index].Text = text;
     update(PanelRect(index));
+    if (text.isEmpty()) return;
+    // Qt here has no announcement event: the description's change is what readers hear.
+    Spoken = text;
+    QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 QString TStatusBar::PanelText(int index) const {

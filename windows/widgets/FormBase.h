@@ -26,6 +26,10 @@ QFont DesignFont(const QString& designFamily, int pixelHeight, bool bold = false
 // MS Sans Serif 8 points: the default font of every window.
 QFont DefaultFont();
 
+// Makes the gauges and the status bar known to screen readers (done once; their constructors
+// call it).
+void InstallAccessibleWidgets();
+
 // The primary screen's rectangle, read afresh at every call. Tests put a screen of their own
 // in ScreenRectSource; empty, it means the real primary screen.
 QRect ScreenRect();
@@ -194,6 +198,14 @@ class TGauge : public QWidget {
     // Pixels of the fill along the bar for the current value.
     int FillLength() const;
 
+    // What a screen reader hears: the gauge's accessible name and its value, counted from the
+    // far end when the fill shows what is spent (player 1's energy): "Энергия ROACH: 238 из
+    // 250". Every change of the value is announced.
+    void SetSpokenValueFromEnd(bool fromEnd) { FromEnd = fromEnd; }
+    int SpokenValue() const { return FromEnd ? Max - Value : Value; }
+    QString SpokenValueText() const; // "238 из 250"
+    QString SpokenText() const;      // name: value
+
   protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -201,6 +213,7 @@ class TGauge : public QWidget {
     TKind GaugeKind;
     int Max;
     int Value = 0;
+    bool FromEnd = false;
     QColor Back;
     QColor Fore;
 };
@@ -232,11 +245,16 @@ class TStatusBar : public QWidget {
 
     std::function<void(QPainter& canvas, int index, const QRect& rect)> DrawPanel;
 
+    // A screen reader hears each text as it is put into a panel: the bar's accessible
+    // description becomes that text and its change is announced (an empty text is not).
+    QString LastSpoken() const { return Spoken; }
+
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
     QVector<TPanel> Panels;
+    QString Spoken;
 };
 
 } // namespace zel::win

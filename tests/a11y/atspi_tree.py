@@ -1,0 +1,94 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Reads the game's windows through AT-SPI as a screen reader does: names, the gauges' values
+# and descriptions. Exit 0 when all is heard, 1 on a fault, 77 when AT-SPI gives no answer.
+import sys
+import time
+
+try:
+    import pyatspi
+except ImportError:
+    print("atspi: no pyatspi; skipped")
+    sys.exit(77)
+
+
+def find_app(name, seconds):
+    end = time.time() + seconds
+    while time.time() < end:
+        try:
+            desktop = pyatspi.Registry.getDesktop(0)
+            for app in desktop:
+                if app is not None and app.name == name:
+                    return app
+        except Exception:
+            pass
+        time.sleep(0.3)
+    return None
+
+
+def walk(node, depth=0):
+    if node is None or depth > 25:
+        return
+    yield node
+    for i in range(node.childCount):
+        try:
+            child = node.getChildAtIndex(i)
+        except Exception:
+            continue
+        yield from walk(child, depth + 1)
+
+
+def main():
+    app = find_app("zelvary", 30)
+    if app is None:
+        print("atspi: the game is not on the accessibility bus; skipped")
+        sys.exit(77)
+    faults = []
+    nodes = []
+    end = time.time() + 20
+    while time.time() < end:
+        nodes = list(walk(app))
+        names = {n.name for n in nodes}
+        if "Ввод имен игроков" in names and "Осталось вырвать" in names:
+            break
+        time.sleep(0.5)
+
+    def by(role, name):
+        return [n for n in nodes if n.getRole() == role and n.name == name]
+
+    for role, name in [
+        (pyatspi.ROLE_PUSH_BUTTON, "Играть !"),
+        (pyatspi.ROLE_PUSH_BUTTON, "Выход"),
+        (pyatspi.ROLE_PUSH_BUTTON, "ПУСК"),
+        (pyatspi.ROLE_MENU_BAR, "Главное меню"),
+        (pyatspi.ROLE_STATUS_BAR, "Строка состояния"),
+        (pyatspi.ROLE_CANVAS, "Поле"),
+    ]:
+        if not by(role, name):
+            faults.append("no %s named %r" % (pyatspi.Role(role), name))
+    for name, value, maximum, description in [
+        ("Энергия ИГРОК 1", 250, 250, "Энергия ИГРОК 1: 250 из 250"),
+        ("Энергия ИГРОК 2", 250, 250, "Энергия ИГРОК 2: 250 из 250"),
+        ("Осталось вырвать", 1, 5, "Осталось вырвать: 1 из 5"),
+    ]:
+        found = by(pyatspi.ROLE_PROGRESS_BAR, name)
+        if not found:
+            faults.append("no gauge %r" % name)
+            continue
+        v = found[0].queryValue()
+        if (int(v.currentValue), int(v.maximumValue)) != (value, maximum):
+            faults.append("%r: %s of %s" % (name, v.currentValue, v.maximumValue))
+        if found[0].description != description:
+            faults.append("%r: description %r" % (name, found[0].description))
+    # Every push button and menu has a Russian name.
+    for n in nodes:
+        if n.getRole() in (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_MENU, pyatspi.ROLE_MENU_ITEM):
+            if n.name and not any("\u0400" <= c <= "\u04ff" for c in n.name):
+                if n.getState().contains(pyatspi.STATE_SHOWING):
+                    faults.append("%s %r" % (n.getRoleName(), n.name))
+    for f in faults:
+        print("atspi: FAIL:", f)
+    print("atspi: %d objects read, %d faults" % (len(nodes), len(faults)))
+    sys.exit(1 if faults else 0)
+
+
+main()

@@ -1,0 +1,227 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a screen reader learns through Qt's accessibility interfaces: Russian names for the
+// windows, buttons, field, gauges and menus; the gauges' values; the cell under the keyboard
+// cursor; the status bar's messages as they appear.
+
+#include <QAccessible>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <vector>
+
+#include "tests/windows/WindowFixture.h"
+#include "view/FieldController.h"
+#include "view/FieldImage.h"
+#include "view/FieldInput.h"
+#include "windows/Dialogs.h"
+
+using namespace zel::win;
+using namespace zel::win::testing;
+
+namespace {
+
+struct TSeen {
+    QObject* Object;
+    QAccessible::Event Type;
+    QVariant Value;
+};
+
+std::vector<TSeen> Seen;
+
+void Record(QAccessibleEvent* event) {
+    QVariant value;
+    if (event->type() == QAccessible::ValueChanged)
+        value = static_cast<QAccessibleValueChangeEvent*>(event)->value();
+    Seen.push_back({event->object(), event->type(), value});
+}
+
+int CountSeen(QObject* object, QAccessible::Event type) {
+    int n = 0;
+    for (const TSeen& s : Seen)
+        if (s.Object == object && s.Type == type) ++n;
+    return n;
+}
+
+bool Russian(const QString& text) {
+    static const QRegularExpression cyrillic(QStringLiteral("[А-Яа-яЁё]"));
+    return text.contains(cyrillic);
+}
+
+QAccessibleInterface* Of(QObject* object) {
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+// Every visible window, button, field, gauge, edit, status bar and menu below iface, with a
+// name that is not Russian.
+void Unnamed(QAccessibleInterface* iface, QStringList& out, int depth = 0) {
+    if (!iface || depth > 20 || iface->state().invisible) return;
+    static const QList<QAccessible::Role> named{QAccessible::Window,       QAccessible::Dialog,
+                                                QAccessible::PushButton,   QAccessible::ProgressBar,
+                                                QAccessible::Canvas,       QAccessible::StatusBar,
+                                                QAccessible::EditableText, QAccessible::MenuBar,
+                                                QAccessible::PopupMenu,    QAccessible::MenuItem};
+    if (named.contains(iface->role()) && !Russian(iface->text(QAccessible::Name)))
+        out << QStringLiteral("%1 \"%2\" (%3)")
+                   .arg(iface->object() ? iface->object()->metaObject()->className() : "?")
+                   .arg(iface->text(QAccessible::Name))
+                   .arg(int(iface->role()));
+    for (int i = 0; i < iface->childCount(); ++i)
+        Unnamed(iface->child(i), out, depth + 1);
+}
+
+} // namespace
+
+class TstAccessible : public QObject {
+    Q_OBJECT
+  private slots:
+    void init() {
+        Seen.clear();
+        QAccessible::installUpdateHandler(Record);
+    }
+    void cleanup() { QAccessible::installUpdateHandler(nullptr); }
+
+    void everythingHasARussianName();
+    void gaugesReportTheirValues();
+    void fieldReportsTheCellUnderTheCursor();
+    void statusMessagesAreAnnounced();
+};
+
+void TstAccessible::everythingHasARussianName() {
+    TTestProgram program;
+    QVERIFY(program.Created);
+    XForm->show();
+    QStringList unnamed;
+    for (QWidget* window : {static_cast<QWidget*>(MainForm), static_cast<QWidget*>(XForm)})
+        Unnamed(Of(window), unnamed);
+    // The dialogs, one at a time as the game shows them.
+    const std::vector<TDialog> dialogs = DialogList();
+    QVERIFY(dialogs.size() >= 5);
+    for (const TDialog& d : dialogs) {
+        QVERIFY(d.Window);
+        d.Window->show();
+        Unnamed(Of(d.Window), unnamed);
+        d.Window->hide();
+    }
+    // The menus, whose items show only when opened.
+    for (QMenu* menu : {MainForm->mmGame, MainForm->N6, MainForm->N7})
+        Unnamed(Of(menu), unnamed);
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral("; "))));
+    QCOMPARE(Of(XForm)->text(QAccessible::Name), QStringLiteral("Панель хода"));
+    QCOMPARE(Of(MainForm->imField)->text(QAccessible::Name), QStringLiteral("Поле"));
+}
+
+void TstAccessible::gaugesReportTheirValues() {
+    TTestProgram program;
+    QVERIFY(program.Created);
+    const struct {
+        TGauge* Gauge;
+        int Value, Max;
+        QString Text;
+    } before[] = {
+        {MainForm->pl1Gauge, 250, 250, QStringLiteral("Энергия ИГРОК 1: 250 из 250")},
+        {MainForm->pl2Gauge, 250, 250, QStringLiteral("Энергия ИГРОК 2: 250 из 250")},
+        {XForm->numZel, 1, 5, QStringLiteral("Осталось вырвать: 1 из 5")},
+    };
+    for (const auto& g : before) {
+        QAccessibleInterface* iface = Of(g.Gauge);
+        QCOMPARE(iface->role(), QAccessible::ProgressBar);
+        QAccessibleValueInterface* value = iface->valueInterface();
+        QVERIFY(value);
+        QCOMPARE(value->currentValue().toInt(), g.Value);
+        QCOMPARE(value->maximumValue().toInt(), g.Max);
+        QCOMPARE(value->minimumValue().toInt(), 0);
+        QCOMPARE(iface->text(QAccessible::Description), g.Text);
+    }
+
+    // Player 1's bar fills with what is spent; the reader hears what is left.
+    MainForm->OnEnergyChanged(238, 17);
+    QCOMPARE(MainForm->pl1Gauge->Progress(), 12);
+    QCOMPARE(Of(MainForm->pl1Gauge)->valueInterface()->currentValue().toInt(), 238);
+    QCOMPARE(Of(MainForm->pl1Gauge)->text(QAccessible::Description),
+             QStringLiteral("Энергия ИГРОК 1: 238 из 250"));
+    QCOMPARE(Of(MainForm->pl2Gauge)->text(QAccessible::Value), QStringLiteral("17 из 250"));
+    QCOMPARE(Seen.size(), std::size_t(2));
+    QCOMPARE(Seen[0].Object, MainForm->pl1Gauge);
+    QCOMPARE(Seen[0].Type, QAccessible::ValueChanged);
+    QCOMPARE(Seen[0].Value.toInt(), 238);
+    QCOMPARE(Seen[1].Object, MainForm->pl2Gauge);
+    QCOMPARE(Seen[1].Value.toInt(), 17);
+    // An energy below zero is heard as the bar shows it.
+    MainForm->OnEnergyChanged(-4, 17);
+    QCOMPARE(Of(MainForm->pl1Gauge)->text(QAccessible::Value), QStringLiteral("0 из 250"));
+
+    MainForm->OnRipsLeftChanged(3);
+    QCOMPARE(Of(XForm->numZel)->text(QAccessible::Description),
+             QStringLiteral("Осталось вырвать: 3 из 5"));
+    QCOMPARE(CountSeen(XForm->numZel, QAccessible::ValueChanged), 1);
+
+    // Once the players have names, the energies are theirs.
+    MainForm->pl1energyname->setText(QStringLiteral("ROACH"));
+    MainForm->pl2energyname->setText(QStringLiteral("МУХА"));
+    Game().StartMatch();
+    QCOMPARE(Of(MainForm->pl1Gauge)->text(QAccessible::Description),
+             QStringLiteral("Энергия ROACH: 250 из 250"));
+    QCOMPARE(Of(MainForm->pl2Gauge)->text(QAccessible::Name), QStringLiteral("Энергия МУХА"));
+}
+
+void TstAccessible::fieldReportsTheCellUnderTheCursor() {
+    TTestProgram program;
+    QVERIFY(program.Created);
+    Game().StartMatch();
+    Game().MutableState().CurrentSide = zel::sdFlies;
+    auto* field = MainForm->imField;
+    QAccessibleInterface* iface = Of(field);
+    QCOMPARE(iface->role(), QAccessible::Canvas);
+    QVERIFY(iface->text(QAccessible::Description).isEmpty()); // no cursor yet
+
+    Seen.clear();
+    MainForm->Field().MoveCursor(0, 0);
+    for (int i = 0; i < 23; ++i) // across the edge: column 3 of the next pass
+        MainForm->Field().MoveCursor(1, 0);
+    MainForm->Field().MoveCursor(0, -1);
+    QCOMPARE(field->CursorCell(), (zel::TCell{3, 9}));
+    const zel::TTileKind kind = Game().State().Grid[zel::CellIndex(3, 9)];
+    QCOMPARE(iface->text(QAccessible::Description), zel::view::DescribeCell(kind, zel::sdFlies));
+    QCOMPARE(iface->text(QAccessible::Value), QStringLiteral("Столбец 4, ряд 10"));
+    QCOMPARE(CountSeen(field, QAccessible::DescriptionChanged), 25);
+
+    // The same cell heard again after the field has settled under it.
+    Seen.clear();
+    MainForm->OnFieldChanged();
+    QCOMPARE(CountSeen(field, QAccessible::DescriptionChanged), 1);
+
+    // Every kind in the right button's words, for the side to move.
+    for (zel::TTileKind k : {zel::tkUp, zel::tkAll, zel::tkFly, zel::tkRoach, zel::tkEmpty}) {
+        Game().MutableState().Grid[zel::CellIndex(3, 9)] = k;
+        QCOMPARE(iface->text(QAccessible::Description), zel::view::DescribeCell(k, zel::sdFlies));
+    }
+    Game().MutableState().Grid[zel::CellIndex(3, 9)] = zel::tkFly;
+    QCOMPARE(iface->text(QAccessible::Description), QStringLiteral("Это Ваша муха"));
+}
+
+void TstAccessible::statusMessagesAreAnnounced() {
+    TTestProgram program;
+    QVERIFY(program.Created);
+    QAccessibleInterface* bar = Of(MainForm->StatusBar1);
+    QCOMPARE(bar->role(), QAccessible::StatusBar);
+    QCOMPARE(bar->text(QAccessible::Name), QStringLiteral("Строка состояния"));
+
+    Seen.clear();
+    MainForm->OnInsectKilled(true);
+    QCOMPARE(CountSeen(MainForm->StatusBar1, QAccessible::DescriptionChanged), 1);
+    QCOMPARE(bar->text(QAccessible::Description), QStringLiteral("Своего убили!"));
+
+    // A field message, through the field's own path.
+    Game().StartMatch();
+    Game().MutableState().Phase = zel::tpRipping;
+    Game().MutableState().Grid[0] = zel::tkRoach;
+    MainForm->ScrollBox->setEnabled(true);
+    Seen.clear();
+    MainForm->imFieldMouseDown(Qt::LeftButton, 3, 3);
+    QCOMPARE(bar->text(QAccessible::Description), zel::view::MsgUseless);
+    QCOMPARE(CountSeen(MainForm->StatusBar1, QAccessible::DescriptionChanged), 1);
+    QVERIFY(bar->text(QAccessible::Value).contains(zel::view::MsgUseless));
+}
+
+QTEST_MAIN(TstAccessible)
+#include "tst_accessible.moc"
