@@ -13,12 +13,8 @@ TTilePictures StockTilePictures() {
 
 TTilePictures StockTilePictures(qreal scale) {
     TTilePictures pictures;
-#ifdef ZELVARY_VIEW_STOCK_PICTURES
     for (int k = tkUp; k <= tkEmpty; ++k)
         pictures[k] = zel::art::TilePictureAt(static_cast<TTileKind>(k), scale);
-#else
-    (void)scale;
-#endif
     return pictures;
 }
 

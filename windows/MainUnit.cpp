@@ -192,8 +192,9 @@ void TMainForm::CreateControls() {
     connect(imField, &zel::view::TFieldImage::cursorChanged, this, [this] {
         if (!imField->CursorShown()) return;
         const QRect cell = zel::view::TFieldImage::CellRect(imField->CursorCell());
-        ScrollBox->ensureVisible(cell.center().x(), cell.center().y(), cell.width() / 2,
-                                 cell.height() / 2);
+        // The margins reach one pixel past the cell: the scroll box leaves the far one out.
+        ScrollBox->ensureVisible(cell.center().x(), cell.center().y(), cell.width() / 2 + 1,
+                                 cell.height() / 2 + 1);
     });
     for (QObject* o : std::initializer_list<QObject*>{ScrollBox, ScrollBox->viewport(),
                                                       ScrollBox->horizontalScrollBar(),

@@ -186,7 +186,7 @@ void TMainForm::btLowResClick() {
     // The whole field is a view of the large layout: it goes before the small one comes.
     if (btWholeField->isChecked()) {
         btWholeField->setChecked(false);
-        ApplyLargeLayout();
+        btWholeFieldClick();
     }
     btLowRes->setChecked(!btLowRes->isChecked());
     btHiRes->setChecked(!btHiRes->isChecked());
@@ -239,6 +239,9 @@ void TMainForm::ApplyLargeLayout() {
 // as wide as it; the side panel docks as ever, as tall as the window.
 
 namespace {
+// Where a name label stood before the whole field: kept on the label itself.
+constexpr const char* PlaceBeforeWholeField = "zelPlaceBeforeWholeField";
+
 QSize WholeFieldBox(const QScrollArea& box) {
     const int frame = 2 * box.frameWidth();
     return QSize(zel::view::FieldWidth + frame, zel::view::FieldHeight + frame);
@@ -266,17 +269,28 @@ void TMainForm::btWholeFieldClick() {
         btWholeField->setEnabled(false);
         return;
     }
-    if (btWholeField->isChecked())
+    if (btWholeField->isChecked()) {
         ApplyWholeField();
-    else
-        ApplyLargeLayout();
+        return;
+    }
+    ScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ScrollBox->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ApplyLargeLayout();
+    // The labels go back where they were, which is not always over their gauges.
+    for (QLabel* label : {pl1energyname, pl2energyname})
+        label->setGeometry(label->property(PlaceBeforeWholeField).toRect());
 }
 
 void TMainForm::ApplyWholeField() {
+    for (QLabel* label : {pl1energyname, pl2energyname})
+        label->setProperty(PlaceBeforeWholeField, label->geometry());
     const QSize client = WholeFieldClient(*ScrollBox);
     const int wider = client.width() - LargeLayout.Client().width();
     StatusBar1->SetPanelWidth(spMessage, LargeLayout.MessagePanelWidth + wider);
     SetClientArea(client.width(), client.height());
+    // Nothing to scroll: bars left on from the smaller box would cover the field's edges.
+    ScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ScrollBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ScrollBox->resize(WholeFieldBox(*ScrollBox));
     // The gauges share the wider panel as they share the large one, "К.О." between them.
     const int between = LargeLayout.Client().width() - 2 * LargeLayout.GaugeWidth;

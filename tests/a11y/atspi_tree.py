@@ -1,6 +1,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Reads the game's windows through AT-SPI as a screen reader does: names, the gauges' values
 # and descriptions. Exit 0 when all is heard, 1 on a fault, 77 when AT-SPI gives no answer.
+# Run inside session.sh; starts the game from BIN_DIR itself.
+# Usage: atspi_tree.py BIN_DIR
+import atexit
+import subprocess
 import sys
 import time
 
@@ -38,6 +42,9 @@ def walk(node, depth=0):
 
 
 def main():
+    game = subprocess.Popen(["./zelvary"], cwd=sys.argv[1], stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    atexit.register(game.kill)
     app = find_app("zelvary", 30)
     if app is None:
         print("atspi: the game is not on the accessibility bus; skipped")
@@ -61,10 +68,12 @@ def main():
         (pyatspi.ROLE_PUSH_BUTTON, "ПУСК"),
         (pyatspi.ROLE_MENU_BAR, "Главное меню"),
         (pyatspi.ROLE_STATUS_BAR, "Строка состояния"),
-        (pyatspi.ROLE_CANVAS, "Поле"),
     ]:
         if not by(role, name):
             faults.append("no %s named %r" % (pyatspi.Role(role), name))
+    # The field, whatever role the bridge maps the canvas to.
+    if not [n for n in nodes if n.name == "Поле"]:
+        faults.append("no field named 'Поле'")
     for name, value, maximum, description in [
         ("Энергия ИГРОК 1", 250, 250, "Энергия ИГРОК 1: 250 из 250"),
         ("Энергия ИГРОК 2", 250, 250, "Энергия ИГРОК 2: 250 из 250"),
@@ -88,6 +97,7 @@ def main():
     for f in faults:
         print("atspi: FAIL:", f)
     print("atspi: %d objects read, %d faults" % (len(nodes), len(faults)))
+    game.kill()
     sys.exit(1 if faults else 0)
 
 

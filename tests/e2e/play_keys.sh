@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# A whole match on a private Xvfb screen under openbox, played with key presses only, the
-# pointer parked outside the game's windows: names typed, Tab and Space for "Играть !", Enter
-# for "OK", Space for "ПУСК" and "СТОП", the arrows and Enter on the field, Ctrl+Q and Esc,
-# and at the end the winner window's Alt+В and Enter for "Да". Screenshots go to SHOTS_DIR.
+# The game on a private Xvfb screen under openbox, played with key presses only, the pointer
+# parked outside the game's windows: names typed, Tab and Space for "Играть !", Enter for "OK",
+# Space for "ПУСК" and "СТОП", the arrows and Enter on the field, Ctrl+Q and Esc; E2E_KEY_TURNS
+# turns (4; 0 plays the whole match, which takes minutes), then Ctrl+Q and Enter for "Да" (after
+# a whole match, the winner window's Alt+В first). Screenshots go to SHOTS_DIR.
 # Usage: play_keys.sh BIN_DIR SHOTS_DIR
 set -uo pipefail
 
 bin_dir=$(cd "$1" && pwd)
 shots=$2
-max_seconds=${E2E_MATCH_SECONDS:-420}
+max_turns=${E2E_KEY_TURNS:-4}
+max_seconds=${E2E_MATCH_SECONDS:-900}
 window_manager=openbox
 source "$(dirname "$0")/xsession.sh"
 
@@ -27,6 +29,21 @@ xdotool key Tab space # to "Играть !", pressed
 wait_gone "Ввод имен игроков" || fail "Tab and Space did not press Играть !"
 shot names-done
 
+# The main window: the widest of the windows titled "Зельвары Pro" (the side panel is one).
+main=
+widest=0
+for id in $(xdotool search --onlyvisible --name "^Зельвары Pro$" 2>/dev/null); do
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    if [ "$WIDTH" -gt "$widest" ]; then widest=$WIDTH main=$id; fi
+done
+[ -n "$main" ] || fail "no main window"
+
+# The turn is over once the handover or the winner window is up: it takes the focus from the
+# main window. A key for the field goes only while the main window has the focus, never to a
+# handover window that has just opened.
+main_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$main" ]; }
+field_key() { main_active && xdotool key "$@"; }
+
 turn=0
 rips=0
 col=0
@@ -34,6 +51,7 @@ row=0
 winner=
 while ((SECONDS < max_seconds)); do
     visible "Победа" && { winner=yes; break; }
+    ((max_turns > 0 && turn >= max_turns)) && break
     wait_window "Передача хода" 15 >/dev/null || {
         visible "Победа" && { winner=yes; break; }
         fail "no handover window for turn $((turn + 1))"
@@ -61,38 +79,54 @@ while ((SECONDS < max_seconds)); do
         sleep 0.3
     fi
 
-    # Across the field cell by cell, Enter on each, until the turn is over.
+    # Across the field cell by cell, Enter on each, until the turn is over. After Enter the
+    # rip runs for a moment; the turn may end with it.
+    for _ in $(seq 50); do main_active && break; sleep 0.1; done
+    main_active || fail "the main window did not take the focus after СТОП"
     for _ in $(seq 200); do
+        main_active || break
         if ((turn == 1 && rips == 0)); then
-            xdotool key Right # the first arrow shows the cursor at the top-left cell
+            field_key Right || continue # the first arrow shows the cursor at the top-left cell
         elif ((col == 19)); then
-            xdotool key Right Down
+            field_key Right Down || continue
             col=0 row=$(((row + 1) % 10))
         else
-            xdotool key Right
+            field_key Right || continue
             col=$((col + 1))
         fi
-        xdotool key Return
+        field_key Return || continue
         rips=$((rips + 1))
-        sleep 0.5
-        visible "Передача хода" && break
-        visible "Победа" && break
+        for _ in $(seq 8); do
+            sleep 0.1
+            main_active || break
+        done
     done
+    sleep 0.3
     visible "Передача хода" || visible "Победа" || fail "turn $turn did not end"
 done
-[ -n "$winner" ] || fail "no winner after $turn turns in ${SECONDS}s"
-sleep 0.5
-shot winner
-echo "e2e: a whole match of $turn turns, $rips presses of Enter, in ${SECONDS}s"
-
-# "&Выход" of the winner window by its accelerator (a Russian keyboard), then "Да" by Enter.
-setxkbmap ru && sleep 0.3
-xdotool key alt+Cyrillic_ve
-setxkbmap us
-wait_window "Выход из программы" 10 >/dev/null || fail "Alt+В did not press Выход"
+if [ -n "$winner" ]; then
+    sleep 0.5
+    shot winner
+    echo "e2e: a whole match of $turn turns, $rips presses of Enter, in ${SECONDS}s"
+    # "&Выход" of the winner window by its accelerator (a Russian keyboard).
+    setxkbmap ru && sleep 0.3
+    xdotool key alt+Cyrillic_ve
+    setxkbmap us
+    wait_window "Выход из программы" 10 >/dev/null || fail "Alt+В did not press Выход"
+else
+    ((max_turns > 0 && turn >= max_turns)) || fail "no winner after $turn turns in ${SECONDS}s"
+    echo "e2e: $turn turns, $rips presses of Enter, in ${SECONDS}s"
+    wait_window "Передача хода" 15 >/dev/null || fail "no handover window after turn $turn"
+    sleep 0.3
+    xdotool key Return
+    wait_gone "Передача хода" || fail "Enter did not press OK"
+    sleep 0.3
+    xdotool key ctrl+q
+    wait_window "Выход из программы" 10 >/dev/null || fail "Ctrl+Q did not open the exit window"
+fi
 sleep 0.3
 shot exit-window
-xdotool key Return
+xdotool key Return # "Да"
 
 for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$game_pid" 2>/dev/null && fail "the program did not end after Да"

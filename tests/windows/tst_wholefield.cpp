@@ -96,6 +96,8 @@ void TstWholeField::showsTheWholeFieldAndComesBack() {
              qPrintable(QStringLiteral("%1x%2").arg(view.width()).arg(view.height())));
     QCOMPARE(MainForm->ScrollBox->horizontalScrollBar()->maximum(), 0);
     QCOMPARE(MainForm->ScrollBox->verticalScrollBar()->maximum(), 0);
+    QVERIFY(!MainForm->ScrollBox->horizontalScrollBar()->isVisible());
+    QVERIFY(!MainForm->ScrollBox->verticalScrollBar()->isVisible());
     const int w = MainForm->Client->width();
     QCOMPARE(MainForm->ScrollBox->width(), w);
     QCOMPARE(MainForm->Panel1->width(), w);
@@ -120,6 +122,9 @@ void TstWholeField::showsTheWholeFieldAndComesBack() {
     QVERIFY(!MainForm->btWholeField->isChecked());
     XForm->Timer1Timer();
     QCOMPARE(Layout(), large);
+    QTRY_VERIFY(MainForm->ScrollBox->horizontalScrollBar()->isVisible());
+    QCOMPARE(MainForm->ScrollBox->horizontalScrollBar()->maximum(),
+             1120 - MainForm->ScrollBox->viewport()->width());
 }
 
 void TstWholeField::offWhereTheScreenIsTooSmall_data() {

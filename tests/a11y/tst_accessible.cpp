@@ -42,6 +42,13 @@ int CountSeen(QObject* object, QAccessible::Event type) {
     return n;
 }
 
+QVariant LastValue(QObject* object) {
+    QVariant value;
+    for (const TSeen& s : Seen)
+        if (s.Object == object && s.Type == QAccessible::ValueChanged) value = s.Value;
+    return value;
+}
+
 bool Russian(const QString& text) {
     static const QRegularExpression cyrillic(QStringLiteral("[А-Яа-яЁё]"));
     return text.contains(cyrillic);
@@ -60,7 +67,9 @@ void Unnamed(QAccessibleInterface* iface, QStringList& out, int depth = 0) {
                                                 QAccessible::Canvas,       QAccessible::StatusBar,
                                                 QAccessible::EditableText, QAccessible::MenuBar,
                                                 QAccessible::PopupMenu,    QAccessible::MenuItem};
-    if (named.contains(iface->role()) && !Russian(iface->text(QAccessible::Name)))
+    // "OK" is the handover button's own word, as Russian interfaces write it.
+    const QString name = iface->text(QAccessible::Name);
+    if (named.contains(iface->role()) && !Russian(name) && name != QStringLiteral("OK"))
         out << QStringLiteral("%1 \"%2\" (%3)")
                    .arg(iface->object() ? iface->object()->metaObject()->className() : "?")
                    .arg(iface->text(QAccessible::Name))
@@ -78,6 +87,8 @@ class TstAccessible : public QObject {
         Seen.clear();
         QAccessible::installUpdateHandler(Record);
     }
+    // The events reach a reader only while an accessibility bridge is on.
+    void initTestCase() { QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 10000); }
     void cleanup() { QAccessible::installUpdateHandler(nullptr); }
 
     void everythingHasARussianName();
@@ -134,18 +145,17 @@ void TstAccessible::gaugesReportTheirValues() {
     }
 
     // Player 1's bar fills with what is spent; the reader hears what is left.
+    Seen.clear();
     MainForm->OnEnergyChanged(238, 17);
     QCOMPARE(MainForm->pl1Gauge->Progress(), 12);
     QCOMPARE(Of(MainForm->pl1Gauge)->valueInterface()->currentValue().toInt(), 238);
     QCOMPARE(Of(MainForm->pl1Gauge)->text(QAccessible::Description),
              QStringLiteral("Энергия ИГРОК 1: 238 из 250"));
     QCOMPARE(Of(MainForm->pl2Gauge)->text(QAccessible::Value), QStringLiteral("17 из 250"));
-    QCOMPARE(Seen.size(), std::size_t(2));
-    QCOMPARE(Seen[0].Object, MainForm->pl1Gauge);
-    QCOMPARE(Seen[0].Type, QAccessible::ValueChanged);
-    QCOMPARE(Seen[0].Value.toInt(), 238);
-    QCOMPARE(Seen[1].Object, MainForm->pl2Gauge);
-    QCOMPARE(Seen[1].Value.toInt(), 17);
+    QCOMPARE(CountSeen(MainForm->pl1Gauge, QAccessible::ValueChanged), 1);
+    QCOMPARE(LastValue(MainForm->pl1Gauge).toInt(), 238);
+    QCOMPARE(CountSeen(MainForm->pl2Gauge, QAccessible::ValueChanged), 1);
+    QCOMPARE(LastValue(MainForm->pl2Gauge).toInt(), 17);
     // An energy below zero is heard as the bar shows it.
     MainForm->OnEnergyChanged(-4, 17);
     QCOMPARE(Of(MainForm->pl1Gauge)->text(QAccessible::Value), QStringLiteral("0 из 250"));
