@@ -3,8 +3,8 @@
 # The game on a private Xvfb screen under openbox, played with key presses only, the pointer
 # parked outside the game's windows: names typed, Tab and Space for "Играть !", Enter for "OK",
 # Space for "ПУСК" and "СТОП", the arrows and Enter on the field, Ctrl+Q and Esc; E2E_KEY_TURNS
-# turns (4; 0 plays the whole match, which takes minutes), then Ctrl+Q and Enter for "Да" (after
-# a whole match, the winner window's Alt+В first). Screenshots go to SHOTS_DIR.
+# turns (4; 0 plays the whole match, which takes minutes), then Ctrl+Q and Alt+Д for "Да"
+# (after a whole match, the winner window's Alt+В first). Screenshots go to SHOTS_DIR.
 # Usage: play_keys.sh BIN_DIR SHOTS_DIR
 set -uo pipefail
 
@@ -126,7 +126,10 @@ else
 fi
 sleep 0.3
 shot exit-window
-xdotool key Return # "Да"
+# "&Да" by its accelerator (a Russian keyboard): the focused "Нет" would take Enter itself.
+setxkbmap ru && sleep 0.3
+xdotool key alt+Cyrillic_de
+setxkbmap us
 
 for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$game_pid" 2>/dev/null && fail "the program did not end after Да"
