@@ -109,11 +109,29 @@ class TstHelp : public QObject {
         THelpForm form;
         QVERIFY(form.LoadRules(RulesSource));
         const QString text = form.Browser()->toPlainText();
-        for (const char* heading :
-             {"Поле и плитки", "Ход: розыгрыш рывков", "Рывок", "Сквозь края поля",
-              "Стоимость рывка и энергия", "Осыпание плиток и смыкание столбцов", "Конец партии",
-              "Мышь и колесо", "Меню и клавиши", "«ПУСК»", "«СТОП»", "250", "Новая (F2)",
-              "Содержание (F1)", "Звук", "Музыка", "О программе", "ничья"})
+        for (const char* heading : {"Поле и плитки",
+                                    "Ход: розыгрыш рывков",
+                                    "Рывок",
+                                    "Сквозь края поля",
+                                    "Стоимость рывка и энергия",
+                                    "Осыпание плиток и смыкание столбцов",
+                                    "Конец партии",
+                                    "Мышь и колесо",
+                                    "Меню и клавиши",
+                                    "Игра с клавиатуры",
+                                    "«ПУСК»",
+                                    "«СТОП»",
+                                    "250",
+                                    "Новая (F2, Ctrl+N)",
+                                    "Выход (Ctrl+Q)",
+                                    "Содержание (F1)",
+                                    "Звук",
+                                    "Музыка",
+                                    "Всё поле",
+                                    "Против компьютера",
+                                    "Сила компьютера",
+                                    "О программе",
+                                    "ничья"})
             QVERIFY2(text.contains(QString::fromUtf8(heading), Qt::CaseInsensitive), heading);
     }
 
@@ -149,7 +167,7 @@ class TstHelp : public QObject {
              QRegularExpression(QStringLiteral("name=\"([\\w-]+)\"")).globalMatch(html)) {
             anchors << m.captured(1);
         }
-        QCOMPARE(targets.size(), 11);
+        QCOMPARE(targets.size(), 12);
         QCOMPARE(targets, anchors);
     }
 

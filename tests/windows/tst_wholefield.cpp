@@ -83,7 +83,7 @@ void TstWholeField::showsTheWholeFieldAndComesBack() {
     QVERIFY(!MainForm->btWholeField->isChecked());
     QCOMPARE(MainForm->btWholeField->text(), QStringLiteral("Всё поле"));
     QVERIFY(MainForm->btWholeField->isCheckable());
-    QCOMPARE(MainForm->N6->actions().last(), MainForm->btWholeField);
+    QVERIFY(MainForm->N6->actions().contains(MainForm->btWholeField));
     const QString large = Layout();
 
     OpenOptions();
