@@ -18,7 +18,9 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev libfluidsynth3 timgm6mb-soundfont
   # real windows under a virtual X server and a real window manager; the X library the
   # window manager hints are written with
-  xvfb xauth xdotool imagemagick x11-utils openbox libxcb1-dev
+  xvfb xauth xdotool imagemagick x11-utils x11-xkb-utils openbox libxcb1-dev python3
+  # what a screen reader hears: a session bus, the accessibility bus and its Python bindings
+  dbus dbus-daemon at-spi2-core python3-pyatspi
   # fonts with Cyrillic glyphs, Qt's Russian texts
   fonts-liberation fonts-dejavu-core fonts-comfortaa fontconfig qt6-translations-l10n
   # desktop integration, the Debian package and its checks

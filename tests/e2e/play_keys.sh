@@ -2,17 +2,17 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The game on a private Xvfb screen under openbox, played with key presses only, the pointer
 # parked outside the game's windows: names typed, Tab and Space for "Играть !", Enter for "OK",
-# Space for "ПУСК" and "СТОП", the arrows and Enter on the field, Ctrl+Q and Esc; E2E_KEY_TURNS
-# turns (4; 0 plays the whole match, which takes minutes), then Ctrl+Q and Alt+Д for "Да"
-# (after a whole match, the winner window's Alt+В first). Screenshots go to SHOTS_DIR.
-# Usage: play_keys.sh BIN_DIR SHOTS_DIR
+# Space for "ПУСК" and "СТОП", the arrows and Enter on the field, Ctrl+Q and Esc, through a whole
+# match (three to five minutes; E2E_KEY_TURNS=N stops after N turns for a quick look), then the
+# winner window's Alt+В, and Alt+Д for "Да" in the exit window. Screenshots go to SHOTS_DIR.
+# Usage: play_keys.sh BIN_DIR SHOTS_DIR [openbox|xfwm4]
 set -uo pipefail
 
 bin_dir=$(cd "$1" && pwd)
 shots=$2
-max_turns=${E2E_KEY_TURNS:-4}
-max_seconds=${E2E_MATCH_SECONDS:-900}
-window_manager=openbox
+max_turns=${E2E_KEY_TURNS:-0}
+max_seconds=${E2E_MATCH_SECONDS:-780}
+window_manager=${3:-openbox}
 source "$(dirname "$0")/xsession.sh"
 
 start_game 1024x768x24
@@ -48,6 +48,7 @@ turn=0
 rips=0
 col=0
 row=0
+pass=0
 winner=
 while ((SECONDS < max_seconds)); do
     visible "Победа" && { winner=yes; break; }
@@ -79,17 +80,24 @@ while ((SECONDS < max_seconds)); do
         sleep 0.3
     fi
 
-    # Across the field cell by cell, Enter on each, until the turn is over. After Enter the
-    # rip runs for a moment; the turn may end with it.
+    # Across the field cell by cell, Enter on each, until the turn is over. The tiles settle
+    # to the bottom, so the sweep walks the six bottom rows from the bottom up, and every third
+    # pass the whole field. After Enter the rip runs for a moment; the turn may end with it.
     for _ in $(seq 50); do main_active && break; sleep 0.1; done
     main_active || fail "the main window did not take the focus after СТОП"
     for _ in $(seq 200); do
         main_active || break
         if ((turn == 1 && rips == 0)); then
-            field_key Right || continue # the first arrow shows the cursor at the top-left cell
+            # The first arrow shows the cursor at the top-left cell; Up wraps to the bottom.
+            field_key Right Up || continue
+            row=9 pass=0
         elif ((col == 19)); then
-            field_key Right Down || continue
-            col=0 row=$(((row + 1) % 10))
+            # Right wraps to the first column; Up climbs a row, wrapping from the top to the bottom.
+            next=$((row - 1))
+            if ((next < (pass % 3 == 2 ? 0 : 4))); then next=9 pass=$((pass + 1)); fi
+            ups=$(((row - next + 10) % 10))
+            field_key Right $(printf 'Up %.0s' $(seq "$ups")) || continue
+            col=0 row=$next
         else
             field_key Right || continue
             col=$((col + 1))
