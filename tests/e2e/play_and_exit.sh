@@ -37,14 +37,7 @@ shot names-typed
 click_in "$names" 319 156 # "Играть !"
 wait_gone "Ввод имен игроков" || fail "the names window stayed open after Играть !"
 
-# The main window: the widest of the windows titled "Зельвары Pro" (the side panel is one).
-main=
-widest=0
-for id in $(xdotool search --onlyvisible --name "^Зельвары Pro$" 2>/dev/null); do
-    eval "$(xdotool getwindowgeometry --shell "$id")"
-    if [ "$WIDTH" -gt "$widest" ]; then widest=$WIDTH main=$id; fi
-done
-[ -n "$main" ] || fail "no main window"
+main=$(main_window) || fail "no main window"
 
 for turn in $(seq 1 "$turns"); do
     anno=$(wait_window "Передача хода" 15) || fail "no handover window for turn $turn"
@@ -114,10 +107,5 @@ sleep 0.2
 shot exit-window
 click_in "$exit_window" 202 82 # "Да"
 
-for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$game_pid" 2>/dev/null && fail "the program did not end after Да"
-wait "$game_pid"
-rc=$?
-game_pid=
-[ "$rc" -eq 0 ] || fail "exit code $rc"
+expect_game_exit "Да"
 echo "e2e: played $turns turns, exit code 0; screenshots in $shots"

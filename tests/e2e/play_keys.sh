@@ -29,14 +29,7 @@ xdotool key Tab space # to "Играть !", pressed
 wait_gone "Ввод имен игроков" || fail "Tab and Space did not press Играть !"
 shot names-done
 
-# The main window: the widest of the windows titled "Зельвары Pro" (the side panel is one).
-main=
-widest=0
-for id in $(xdotool search --onlyvisible --name "^Зельвары Pro$" 2>/dev/null); do
-    eval "$(xdotool getwindowgeometry --shell "$id")"
-    if [ "$WIDTH" -gt "$widest" ]; then widest=$WIDTH main=$id; fi
-done
-[ -n "$main" ] || fail "no main window"
+main=$(main_window) || fail "no main window"
 
 # The turn is over once the handover or the winner window is up: it takes the focus from the
 # main window. A key for the field goes only while the main window has the focus, never to a
@@ -139,10 +132,5 @@ setxkbmap ru && sleep 0.3
 xdotool key alt+Cyrillic_de
 setxkbmap us
 
-for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$game_pid" 2>/dev/null && fail "the program did not end after Да"
-wait "$game_pid"
-rc=$?
-game_pid=
-[ "$rc" -eq 0 ] || fail "exit code $rc"
+expect_game_exit "Да"
 echo "e2e: played by keys only, exit code 0; screenshots in $shots"

@@ -229,10 +229,5 @@ shot exit-window
 setxkbmap ru && sleep 0.3
 xdotool windowactivate --sync "$exit_window" 2>/dev/null
 xdotool key Cyrillic_de
-for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$game_pid" 2>/dev/null && fail "the letter Д did not answer the exit window"
-wait "$game_pid"
-rc=$?
-game_pid=
-[ "$rc" -eq 0 ] || fail "exit code $rc"
+expect_game_exit "the letter Д in the exit window"
 echo "e2e: under $window_manager in ${SECONDS}s; screenshots in $shots"

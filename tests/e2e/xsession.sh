@@ -37,6 +37,27 @@ fail() {
 first_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1; }
 visible() { [ -n "$(first_window "$1")" ]; }
 
+# The game ends within ten seconds and with exit code 0; $1 says what should have ended it.
+expect_game_exit() {
+    local rc
+    for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$game_pid" 2>/dev/null && fail "the program did not end after $1"
+    wait "$game_pid"
+    rc=$?
+    game_pid=
+    [ "$rc" -eq 0 ] || fail "exit code $rc"
+}
+
+# The main window: the widest of the windows titled "Зельвары Pro" (the side panel is one).
+main_window() {
+    local id widest=0 found=
+    for id in $(xdotool search --onlyvisible --name "^Зельвары Pro$" 2>/dev/null); do
+        eval "$(xdotool getwindowgeometry --shell "$id")"
+        if [ "$WIDTH" -gt "$widest" ]; then widest=$WIDTH found=$id; fi
+    done
+    [ -n "$found" ] && echo "$found"
+}
+
 # The first visible window whose title matches; waits up to $2 seconds.
 wait_window() {
     local end=$((SECONDS + ${2:-15})) id
