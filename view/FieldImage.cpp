@@ -8,28 +8,126 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <array>
 
 namespace zel::view {
 
 namespace {
 
-// The field for a screen reader: its description is the cell under the keyboard cursor.
+int ChildIndex(TCell cell) {
+    return cell.Row * FieldCols + cell.Col; // reading order
+}
+
+// One cell for a screen reader: named with the right button's words for it, described by
+// where it is. A reader follows the keyboard cursor by the focus moving from cell to cell.
+class TCellAccessible : public QAccessibleInterface {
+  public:
+    TCellAccessible(TFieldImage* image, TCell cell) : Image(image), Cell(cell) {}
+
+    bool isValid() const override { return !Image.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return Image ? Image->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override {
+        return Image ? QAccessible::queryAccessibleInterface(Image.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+
+    QString text(QAccessible::Text t) const override {
+        if (!Image) return {};
+        switch (t) {
+        case QAccessible::Name:
+            return Image->CellWordsAt(Cell);
+        case QAccessible::Description:
+            return TFieldImage::CellPosition(Cell);
+        default:
+            return {};
+        }
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (!Image) return {};
+        const QRect r = TFieldImage::CellRect(Cell);
+        return QRect(Image->mapToGlobal(r.topLeft()), r.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        if (!Image) {
+            s.invalid = true;
+            return s;
+        }
+        const bool here = Image->CursorShown() && Image->CursorCell() == Cell;
+        s.focusable = true;
+        s.selectable = true;
+        s.focused = here && Image->hasFocus();
+        s.selected = here;
+        s.offscreen = !Image->visibleRegion().intersects(TFieldImage::CellRect(Cell));
+        s.disabled = !Image->isEnabled();
+        return s;
+    }
+
+  private:
+    QPointer<TFieldImage> Image;
+    TCell Cell;
+};
+
+// The field for a screen reader: a canvas of 200 cells, the focus on the cursor's cell.
 class TFieldAccessible : public QAccessibleWidget {
   public:
     explicit TFieldAccessible(TFieldImage* image)
-        : QAccessibleWidget(image, QAccessible::Canvas, QStringLiteral("Поле")) {}
+        : QAccessibleWidget(image, QAccessible::Canvas, QStringLiteral("Поле")) {
+        Cells.fill(0);
+    }
+    ~TFieldAccessible() override {
+        for (QAccessible::Id id : Cells)
+            if (id) QAccessible::deleteAccessibleInterface(id);
+    }
+
+    TFieldImage* Image() const { return static_cast<TFieldImage*>(widget()); }
 
     QString text(QAccessible::Text t) const override {
-        const auto* image = static_cast<TFieldImage*>(widget());
         switch (t) {
         case QAccessible::Description:
-            return image->CursorWords();
+            return Image()->CursorWords();
         case QAccessible::Value:
-            return image->CursorPosition();
+            return Image()->CursorPosition();
         default:
             return QAccessibleWidget::text(t);
         }
     }
+
+    int childCount() const override { return FieldCells; }
+    QAccessibleInterface* child(int index) const override {
+        if (index < 0 || index >= FieldCells) return nullptr;
+        QAccessible::Id& id = Cells[std::size_t(index)];
+        if (!id)
+            id = QAccessible::registerAccessibleInterface(
+                new TCellAccessible(Image(), {index % FieldCols, index / FieldCols}));
+        return QAccessible::accessibleInterface(id);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        for (int i = 0; i < FieldCells; ++i)
+            if (Cells[std::size_t(i)] &&
+                QAccessible::accessibleInterface(Cells[std::size_t(i)]) == child)
+                return i;
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const QPoint p = Image()->mapFromGlobal(QPoint(x, y));
+        if (!Image()->rect().contains(p)) return nullptr;
+        return child(ChildIndex({p.x() / CellSize, p.y() / CellSize}));
+    }
+    QAccessibleInterface* focusChild() const override {
+        if (!Image()->CursorShown() || !Image()->hasFocus()) return nullptr;
+        return child(ChildIndex(Image()->CursorCell()));
+    }
+
+  private:
+    mutable std::array<QAccessible::Id, FieldCells> Cells;
 };
 
 QAccessibleInterface* FieldFactory(const QString&, QObject* object) {
@@ -43,12 +141,13 @@ TFieldImage::TFieldImage(TFieldCanvas& canvas, QWidget* parent) : QWidget(parent
     setObjectName(QStringLiteral("imField"));
     setFixedSize(FieldWidth, FieldHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setAccessibleName(QStringLiteral("Поле"));
+    // The factory goes first: with a reader running, naming the widget makes its interface.
     static const bool factory = [] {
         QAccessible::installFactory(FieldFactory);
         return true;
     }();
     (void)factory;
+    setAccessibleName(QStringLiteral("Поле"));
     // Either of the two may go first (a window whose creation fails tears its members down
     // before its child widgets): the canvas only ever calls an image that still lives.
     Field.SetChangeHook([image = QPointer<TFieldImage>(this)](const QRect& r) {
@@ -96,19 +195,46 @@ QRect TFieldImage::CellRect(TCell cell) {
     return QRect(cell.Col * CellSize, cell.Row * CellSize, CellSize, CellSize);
 }
 
+QString TFieldImage::CellWordsAt(TCell cell) const {
+    return CellWords ? CellWords(cell) : QString();
+}
+
 QString TFieldImage::CursorWords() const {
-    return CursorOn && CellWords ? CellWords(Cursor) : QString();
+    return CursorOn ? CellWordsAt(Cursor) : QString();
+}
+
+QString TFieldImage::CellPosition(TCell cell) {
+    return QStringLiteral("Столбец %1, ряд %2").arg(cell.Col + 1).arg(cell.Row + 1);
 }
 
 QString TFieldImage::CursorPosition() const {
-    if (!CursorOn) return QString();
-    return QStringLiteral("Столбец %1, ряд %2").arg(Cursor.Col + 1).arg(Cursor.Row + 1);
+    return CursorOn ? CellPosition(Cursor) : QString();
 }
 
 void TFieldImage::SpeakCursor() {
-    if (!CursorOn) return;
-    QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&changed);
+    if (!CursorOn || !hasFocus()) return;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(ChildIndex(Cursor));
+    QAccessible::updateAccessibility(&focus);
+}
+
+// The field takes the focus only with the keyboard cursor, never by a click or Tab, so the
+// mouse game goes on exactly as it always has (a focused field inside the scroll box would
+// scroll it to itself whenever the focus moved on).
+void TFieldImage::FocusCursor() {
+    if (!CursorOn || !isEnabled()) return;
+    if (!hasFocus()) setFocus(Qt::OtherFocusReason);
+    SpeakCursor();
+}
+
+void TFieldImage::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // A rip disables the field and the focus moves on to the scroll box; it comes back to the
+    // cursor when the rip is over.
+    if (event->type() == QEvent::EnabledChange && isEnabled() && window()->isActiveWindow()) {
+        const QWidget* focus = window()->focusWidget();
+        if (!focus || focus->isAncestorOf(this)) FocusCursor();
+    }
 }
 
 void TFieldImage::ShowCursor(TCell cell) {
@@ -116,6 +242,7 @@ void TFieldImage::ShowCursor(TCell cell) {
     if (CursorOn) update(CellRect(Cursor));
     Cursor = cell;
     CursorOn = true;
+    if (!hasFocus()) setFocus(Qt::OtherFocusReason);
     update(CellRect(Cursor));
     emit cursorChanged();
     SpeakCursor();

@@ -31,13 +31,19 @@ class TFieldImage : public QWidget {
     // The cursor's frame within the image.
     static QRect CellRect(TCell cell);
 
-    // A screen reader hears the cell under the cursor: its position and the words the owner
-    // gives for it (the right button's). SpeakCursor announces it again when the cell
-    // changed under the cursor (the field settled, the turn passed).
+    // A screen reader sees the field as 200 cells, each named with the words the owner gives
+    // for it (the right button's) and described by its place; the focus follows the cursor
+    // from cell to cell while the field has it. SpeakCursor moves the reader's focus to the
+    // cursor's cell again, as when the cell changed under it (the field settled, the turn
+    // passed).
     void SetCellWords(std::function<QString(TCell)> words) { CellWords = std::move(words); }
-    QString CursorWords() const;    // empty while the cursor is hidden
-    QString CursorPosition() const; // "Столбец 4, ряд 3", counted from 1
+    QString CellWordsAt(TCell cell) const;
+    static QString CellPosition(TCell cell); // "Столбец 4, ряд 3", counted from 1
+    QString CursorWords() const;             // empty while the cursor is hidden
+    QString CursorPosition() const;          // likewise
     void SpeakCursor();
+    // With the cursor shown, the field takes the focus and the reader hears the cursor's cell.
+    void FocusCursor();
 
   signals:
     // The cursor was shown, moved or hidden.
@@ -47,6 +53,7 @@ class TFieldImage : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 

@@ -7,6 +7,7 @@
 #include "assets/Pictures.h"
 
 #include "core/Match.h"
+#include "view/FieldImage.h"
 #include "windows/Forms.h"
 #include "windows/GFXUnit.h"
 #include "windows/MainUnit.h"
@@ -150,6 +151,7 @@ void TXForm::btPuskClick() {
     MainForm->ScrollBox->setEnabled(true);
     MainForm->activateWindow();
     MainForm->setFocus();
+    MainForm->imField->FocusCursor(); // a keyboard player goes on from the cursor's cell
 }
 
 void TXForm::RandTimerTimer() {

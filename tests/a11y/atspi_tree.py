@@ -71,9 +71,22 @@ def main():
     ]:
         if not by(role, name):
             faults.append("no %s named %r" % (pyatspi.Role(role), name))
-    # The field, whatever role the bridge maps the canvas to.
-    if not [n for n in nodes if n.name == "Поле"]:
-        faults.append("no field named 'Поле'")
+    # The field: a canvas of 200 cells, each named in the right button's words and described
+    # by its place, so a reader follows the keyboard cursor from cell to cell.
+    fields = by(pyatspi.ROLE_CANVAS, "Поле")
+    if not fields:
+        faults.append("no canvas named 'Поле'")
+    else:
+        field = fields[0]
+        if field.childCount != 200:
+            faults.append("the field has %d cells" % field.childCount)
+        else:
+            first, last = field.getChildAtIndex(0), field.getChildAtIndex(199)
+            for cell, place in ((first, "Столбец 1, ряд 1"), (last, "Столбец 20, ряд 10")):
+                if cell.getRole() != pyatspi.ROLE_LIST_ITEM or cell.description != place:
+                    faults.append("cell %s: %s %r" % (place, cell.getRoleName(), cell.description))
+                if not any("\u0400" <= c <= "\u04ff" for c in cell.name):
+                    faults.append("cell %s named %r" % (place, cell.name))
     for name, value, maximum, description in [
         ("Энергия ИГРОК 1", 250, 250, "Энергия ИГРОК 1: 250 из 250"),
         ("Энергия ИГРОК 2", 250, 250, "Энергия ИГРОК 2: 250 из 250"),

@@ -24,6 +24,7 @@ struct TSeen {
     QObject* Object;
     QAccessible::Event Type;
     QVariant Value;
+    int Child; // -1: the object itself
 };
 
 std::vector<TSeen> Seen;
@@ -32,7 +33,7 @@ void Record(QAccessibleEvent* event) {
     QVariant value;
     if (event->type() == QAccessible::ValueChanged)
         value = static_cast<QAccessibleValueChangeEvent*>(event)->value();
-    Seen.push_back({event->object(), event->type(), value});
+    Seen.push_back({event->object(), event->type(), value, event->child()});
 }
 
 int CountSeen(QObject* object, QAccessible::Event type) {
@@ -40,6 +41,14 @@ int CountSeen(QObject* object, QAccessible::Event type) {
     for (const TSeen& s : Seen)
         if (s.Object == object && s.Type == type) ++n;
     return n;
+}
+
+// The children an object's events of one type went to, in order.
+std::vector<int> ChildrenSeen(QObject* object, QAccessible::Event type) {
+    std::vector<int> children;
+    for (const TSeen& s : Seen)
+        if (s.Object == object && s.Type == type && s.Child >= 0) children.push_back(s.Child);
+    return children;
 }
 
 QVariant LastValue(QObject* object) {
@@ -179,34 +188,61 @@ void TstAccessible::fieldReportsTheCellUnderTheCursor() {
     QVERIFY(program.Created);
     Game().StartMatch();
     Game().MutableState().CurrentSide = zel::sdFlies;
+    MainForm->ScrollBox->setEnabled(true); // as "СТОП" leaves it
+    MainForm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(MainForm));
     auto* field = MainForm->imField;
     QAccessibleInterface* iface = Of(field);
     QCOMPARE(iface->role(), QAccessible::Canvas);
+    QCOMPARE(iface->childCount(), zel::FieldCells);
     QVERIFY(iface->text(QAccessible::Description).isEmpty()); // no cursor yet
+    QCOMPARE(iface->focusChild(), nullptr);
 
+    // The reader's focus follows the cursor from cell to cell, in reading order.
     Seen.clear();
     MainForm->Field().MoveCursor(0, 0);
+    QVERIFY(field->hasFocus());  // the field takes the focus with the cursor
     for (int i = 0; i < 23; ++i) // across the edge: column 3 of the next pass
         MainForm->Field().MoveCursor(1, 0);
     MainForm->Field().MoveCursor(0, -1);
     QCOMPARE(field->CursorCell(), (zel::TCell{3, 9}));
+    const std::vector<int> focused = ChildrenSeen(field, QAccessible::Focus);
+    QCOMPARE(focused.size(), std::size_t(25));
+    QCOMPARE(focused.front(), 0);
+    QCOMPARE(focused[20], 0); // column 19 wraps to column 0
+    QCOMPARE(focused.back(), 9 * zel::FieldCols + 3);
+
     const zel::TTileKind kind = Game().State().Grid[zel::CellIndex(3, 9)];
-    QCOMPARE(iface->text(QAccessible::Description), zel::view::DescribeCell(kind, zel::sdFlies));
+    QAccessibleInterface* cell = iface->child(focused.back());
+    QCOMPARE(iface->focusChild(), cell);
+    QCOMPARE(iface->indexOfChild(cell), focused.back());
+    QCOMPARE(cell->parent(), iface);
+    QCOMPARE(cell->text(QAccessible::Name), zel::view::DescribeCell(kind, zel::sdFlies));
+    QCOMPARE(cell->text(QAccessible::Description), QStringLiteral("Столбец 4, ряд 10"));
+    QVERIFY(cell->state().focused);
+    QVERIFY(!iface->child(0)->state().focused);
+    QCOMPARE(iface->childAt(cell->rect().center().x(), cell->rect().center().y()), cell);
+    // The field itself says the same of the cursor's cell.
+    QCOMPARE(iface->text(QAccessible::Description), cell->text(QAccessible::Name));
     QCOMPARE(iface->text(QAccessible::Value), QStringLiteral("Столбец 4, ряд 10"));
-    QCOMPARE(CountSeen(field, QAccessible::DescriptionChanged), 25);
 
     // The same cell heard again after the field has settled under it.
     Seen.clear();
     MainForm->OnFieldChanged();
-    QCOMPARE(CountSeen(field, QAccessible::DescriptionChanged), 1);
+    QCOMPARE(ChildrenSeen(field, QAccessible::Focus), std::vector<int>{9 * zel::FieldCols + 3});
 
     // Every kind in the right button's words, for the side to move.
     for (zel::TTileKind k : {zel::tkUp, zel::tkAll, zel::tkFly, zel::tkRoach, zel::tkEmpty}) {
         Game().MutableState().Grid[zel::CellIndex(3, 9)] = k;
-        QCOMPARE(iface->text(QAccessible::Description), zel::view::DescribeCell(k, zel::sdFlies));
+        QCOMPARE(cell->text(QAccessible::Name), zel::view::DescribeCell(k, zel::sdFlies));
     }
     Game().MutableState().Grid[zel::CellIndex(3, 9)] = zel::tkFly;
-    QCOMPARE(iface->text(QAccessible::Description), QStringLiteral("Это Ваша муха"));
+    QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("Это Ваша муха"));
+
+    // A mouse press hides the cursor: no cell has the reader's focus any more.
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(iface->focusChild(), nullptr);
+    QVERIFY(!cell->state().focused);
 }
 
 void TstAccessible::statusMessagesAreAnnounced() {
@@ -216,10 +252,20 @@ void TstAccessible::statusMessagesAreAnnounced() {
     QCOMPARE(bar->role(), QAccessible::StatusBar);
     QCOMPARE(bar->text(QAccessible::Name), QStringLiteral("Строка состояния"));
 
+    // Each new text shows the bar's last child, a notification named with it: readers speak
+    // a notification that shows, whatever has the focus.
+    const int last = bar->childCount() - 1;
+    QAccessibleInterface* note = bar->child(last);
+    QCOMPARE(note->role(), QAccessible::Notification);
+    QCOMPARE(bar->indexOfChild(note), last);
+    QVERIFY(note->state().invisible); // nothing said yet
     Seen.clear();
     MainForm->OnInsectKilled(true);
     QCOMPARE(CountSeen(MainForm->StatusBar1, QAccessible::DescriptionChanged), 1);
+    QCOMPARE(ChildrenSeen(MainForm->StatusBar1, QAccessible::ObjectShow), std::vector<int>{last});
     QCOMPARE(bar->text(QAccessible::Description), QStringLiteral("Своего убили!"));
+    QCOMPARE(note->text(QAccessible::Name), QStringLiteral("Своего убили!"));
+    QVERIFY(!note->state().invisible);
 
     // A field message, through the field's own path.
     Game().StartMatch();
@@ -230,6 +276,8 @@ void TstAccessible::statusMessagesAreAnnounced() {
     MainForm->imFieldMouseDown(Qt::LeftButton, 3, 3);
     QCOMPARE(bar->text(QAccessible::Description), zel::view::MsgUseless);
     QCOMPARE(CountSeen(MainForm->StatusBar1, QAccessible::DescriptionChanged), 1);
+    QCOMPARE(ChildrenSeen(MainForm->StatusBar1, QAccessible::ObjectShow), std::vector<int>{last});
+    QCOMPARE(note->text(QAccessible::Name), zel::view::MsgUseless);
     QVERIFY(bar->text(QAccessible::Value).contains(zel::view::MsgUseless));
 }
 

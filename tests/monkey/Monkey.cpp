@@ -127,6 +127,7 @@ TMonkey::~TMonkey() {
 
 QString TMonkey::Step() {
     InStep = true;
+    TypedRipFrom = -1;
     QString what;
     const int roll = Below(100);
     if (VisibleWindows().isEmpty())
@@ -354,15 +355,22 @@ QString TMonkey::RandomText(int maxLength) {
 }
 
 QString TMonkey::TypeText() {
-    QWindow* window = KeyWindow();
+    QPointer<QWindow> window = KeyWindow();
     if (!window) return Advance();
     const QString text = RandomText(20);
     for (int i = 0; i < text.size(); ++i) {
+        // A key that closed its window (Space on a button) sends the rest where a keyboard
+        // would: to the window that has the focus now, never to the hidden one.
+        if (!window || !window->isVisible()) window = KeyWindow();
+        if (!window) break;
         const int len = text[i].isHighSurrogate() ? 2 : 1;
         const QString ch = text.mid(i, len);
         i += len - 1;
         const Qt::Key code = len == 1 ? Qt::Key(ch[0].toUpper().unicode()) : Qt::Key_unknown;
+        const TTurnPhase before = Game().State().Phase;
         SendKey(window, code, Qt::NoModifier, ch);
+        if (TypedRipFrom < 0 && before != tpRipRunning && Game().State().Phase == tpRipRunning)
+            TypedRipFrom = before;
     }
     return QStringLiteral("type \"%1\"").arg(text);
 }

@@ -38,6 +38,9 @@ class TMonkey : public QObject {
     QString PilotFailure;
     std::map<QString, int> Counts;
     int HeldExitConfirmations = 0;
+    // A text typed in one step is many keys: Space may press "СТОП" and the next Space rip at
+    // the cursor. The phase before the key that started a rip, -1 when none did.
+    int TypedRipFrom = -1;
     // Modal loops and popup menus that an event opened and the pilot drove and closed.
     int PilotSessions = 0;
 

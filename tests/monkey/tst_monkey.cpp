@@ -134,7 +134,10 @@ void TstMonkey::randomEvents() {
         }
         wins += after == zel::tpMatchOver && before != zel::tpMatchOver;
         QString broken = monkey.PilotFailure;
-        if (broken.isEmpty()) broken = zel::monkey::BrokenInvariant(ripStarted ? int(before) : -1);
+        const int ripFrom = monkey.TypedRipFrom >= 0 ? monkey.TypedRipFrom
+                            : ripStarted             ? int(before)
+                                                     : -1;
+        if (broken.isEmpty()) broken = zel::monkey::BrokenInvariant(ripFrom);
         if (broken.isEmpty() && ms > limitMs)
             broken = QStringLiteral("the event took %1 ms").arg(ms);
         if (!broken.isEmpty()) {

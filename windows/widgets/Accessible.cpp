@@ -2,6 +2,7 @@
 // Screen readers' view of the bar gauges and the status bar.
 
 #include <QAccessibleWidget>
+#include <QPointer>
 
 #include "windows/widgets/FormBase.h"
 
@@ -40,11 +41,50 @@ class TGaugeAccessible : public QAccessibleWidget, public QAccessibleValueInterf
     QVariant minimumStepSize() const override { return 1; }
 };
 
-// The status bar: its description is the last text put into a panel.
+// The status bar's newest message, for a screen reader: a notification that shows each time
+// a text is put into a panel, so a reader speaks it whatever has the focus.
+class TMessageAccessible : public QAccessibleInterface {
+  public:
+    explicit TMessageAccessible(TStatusBar* bar) : Bar(bar) {}
+
+    bool isValid() const override { return !Bar.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return Bar ? Bar->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override {
+        return Bar ? QAccessible::queryAccessibleInterface(Bar.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        return Bar && t == QAccessible::Name ? Bar->LastSpoken() : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        return Bar ? QRect(Bar->mapToGlobal(QPoint(0, 0)), Bar->size()) : QRect();
+    }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        s.invalid = Bar.isNull();
+        s.invisible = !Bar || Bar->LastSpoken().isEmpty();
+        return s;
+    }
+
+  private:
+    QPointer<TStatusBar> Bar;
+};
+
+// The status bar: its description is the last text put into a panel, and its last child the
+// notification that carries each new text to a reader.
 class TStatusBarAccessible : public QAccessibleWidget {
   public:
     explicit TStatusBarAccessible(TStatusBar* bar)
-        : QAccessibleWidget(bar, QAccessible::StatusBar) {}
+        : QAccessibleWidget(bar, QAccessible::StatusBar),
+          Message(QAccessible::registerAccessibleInterface(new TMessageAccessible(bar))) {}
+    ~TStatusBarAccessible() override { QAccessible::deleteAccessibleInterface(Message); }
 
     QString text(QAccessible::Text t) const override {
         const auto* bar = static_cast<TStatusBar*>(widget());
@@ -61,6 +101,21 @@ class TStatusBarAccessible : public QAccessibleWidget {
             return QAccessibleWidget::text(t);
         }
     }
+
+    int childCount() const override { return QAccessibleWidget::childCount() + 1; }
+    QAccessibleInterface* child(int index) const override {
+        if (index == QAccessibleWidget::childCount())
+            return QAccessible::accessibleInterface(Message);
+        return QAccessibleWidget::child(index);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (child == QAccessible::accessibleInterface(Message))
+            return QAccessibleWidget::childCount();
+        return QAccessibleWidget::indexOfChild(child);
+    }
+
+  private:
+    QAccessible::Id Message;
 };
 
 QAccessibleInterface* Factory(const QString&, QObject* object) {

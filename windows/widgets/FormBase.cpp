@@ -428,10 +428,17 @@ void TStatusBar::SetPanelText(int index, const QString& text) {
     Panels[index].Text = text;
     update(PanelRect(index));
     if (text.isEmpty()) return;
-    // Qt here has no announcement event: the description's change is what readers hear.
+    // Qt here has no announcement event. The bar's description changes, and its last child,
+    // a notification, shows with the text: readers speak a notification that shows.
     Spoken = text;
     QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&changed);
+    if (QAccessible::isActive()) {
+        QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(this);
+        QAccessibleEvent shown(this, QAccessible::ObjectShow);
+        shown.setChild(bar->childCount() - 1);
+        QAccessible::updateAccessibility(&shown);
+    }
 }
 
 QString TStatusBar::PanelText(int index) const {
