@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "view/FieldImage.h"
 
+#include "view/PartAccessible.h"
+
 #include <QAccessibleWidget>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -20,58 +22,44 @@ int ChildIndex(TCell cell) {
 
 // One cell for a screen reader: named with the right button's words for it, described by
 // where it is. A reader follows the keyboard cursor by the focus moving from cell to cell.
-class TCellAccessible : public QAccessibleInterface {
+class TCellAccessible : public TPartAccessible<TFieldImage> {
   public:
-    TCellAccessible(TFieldImage* image, TCell cell) : Image(image), Cell(cell) {}
-
-    bool isValid() const override { return !Image.isNull(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return Image ? Image->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override {
-        return Image ? QAccessible::queryAccessibleInterface(Image.data()) : nullptr;
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
+    TCellAccessible(TFieldImage* image, TCell cell) : TPartAccessible(image), Cell(cell) {}
 
     QString text(QAccessible::Text t) const override {
-        if (!Image) return {};
+        if (!Owner) return {};
         switch (t) {
         case QAccessible::Name:
-            return Image->CellWordsAt(Cell);
+            return Owner->CellWordsAt(Cell);
         case QAccessible::Description:
             return TFieldImage::CellPosition(Cell);
         default:
             return {};
         }
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
-        if (!Image) return {};
+        if (!Owner) return {};
         const QRect r = TFieldImage::CellRect(Cell);
-        return QRect(Image->mapToGlobal(r.topLeft()), r.size());
+        return QRect(Owner->mapToGlobal(r.topLeft()), r.size());
     }
     QAccessible::Role role() const override { return QAccessible::ListItem; }
     QAccessible::State state() const override {
         QAccessible::State s;
-        if (!Image) {
+        if (!Owner) {
             s.invalid = true;
             return s;
         }
-        const bool here = Image->CursorShown() && Image->CursorCell() == Cell;
+        const bool here = Owner->CursorShown() && Owner->CursorCell() == Cell;
         s.focusable = true;
         s.selectable = true;
-        s.focused = here && Image->hasFocus();
+        s.focused = here && Owner->hasFocus();
         s.selected = here;
-        s.offscreen = !Image->visibleRegion().intersects(TFieldImage::CellRect(Cell));
-        s.disabled = !Image->isEnabled();
+        s.offscreen = !Owner->visibleRegion().intersects(TFieldImage::CellRect(Cell));
+        s.disabled = !Owner->isEnabled();
         return s;
     }
 
   private:
-    QPointer<TFieldImage> Image;
     TCell Cell;
 };
 

@@ -4,6 +4,7 @@
 #include <QAccessibleWidget>
 #include <QPointer>
 
+#include "view/PartAccessible.h"
 #include "windows/widgets/FormBase.h"
 
 namespace zel::win {
@@ -43,38 +44,23 @@ class TGaugeAccessible : public QAccessibleWidget, public QAccessibleValueInterf
 
 // The status bar's newest message, for a screen reader: a notification that shows each time
 // a text is put into a panel, so a reader speaks it whatever has the focus.
-class TMessageAccessible : public QAccessibleInterface {
+class TMessageAccessible : public view::TPartAccessible<TStatusBar> {
   public:
-    explicit TMessageAccessible(TStatusBar* bar) : Bar(bar) {}
+    explicit TMessageAccessible(TStatusBar* bar) : TPartAccessible(bar) {}
 
-    bool isValid() const override { return !Bar.isNull(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return Bar ? Bar->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override {
-        return Bar ? QAccessible::queryAccessibleInterface(Bar.data()) : nullptr;
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
     QString text(QAccessible::Text t) const override {
-        return Bar && t == QAccessible::Name ? Bar->LastSpoken() : QString();
+        return Owner && t == QAccessible::Name ? Owner->LastSpoken() : QString();
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
-        return Bar ? QRect(Bar->mapToGlobal(QPoint(0, 0)), Bar->size()) : QRect();
+        return Owner ? QRect(Owner->mapToGlobal(QPoint(0, 0)), Owner->size()) : QRect();
     }
     QAccessible::Role role() const override { return QAccessible::Notification; }
     QAccessible::State state() const override {
         QAccessible::State s;
-        s.invalid = Bar.isNull();
-        s.invisible = !Bar || Bar->LastSpoken().isEmpty();
+        s.invalid = Owner.isNull();
+        s.invisible = !Owner || Owner->LastSpoken().isEmpty();
         return s;
     }
-
-  private:
-    QPointer<TStatusBar> Bar;
 };
 
 // The status bar: its description is the last text put into a panel, and its last child the
