@@ -31,8 +31,13 @@ export DISPLAY=":$(head -n1 "$work/display")"
 
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
 bus_pid=$!
-sleep 1
-kill -0 "$bus_pid" 2>/dev/null || { echo "a11y: the accessibility bus did not start; skipped"; exit 77; }
+# Qt looks for the accessibility bus once, as the program starts: it must answer by then.
+bus_ready() {
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+        >/dev/null 2>&1
+}
+for _ in $(seq 100); do bus_ready && break; sleep 0.1; done
+bus_ready || { echo "a11y: the accessibility bus did not start; skipped"; exit 77; }
 
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 QT_QPA_PLATFORM=xcb
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
