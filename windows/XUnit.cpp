@@ -58,6 +58,9 @@ QImage ScaleForGauge(const QImage& design, int gaugeHeight, int levels) {
 // TXForm
 
 TXForm::TXForm(QWidget* parent) : TForm(parent) {
+    // The panel has no caption to bring it back: a close request from the window manager
+    // (Alt+F4) would lose it for good, so only the program itself may close it.
+    ClosedByProgramOnly = true;
     XForm = this;
     SetOwner(MainForm);
     SetBorder(TBorderStyle::bsNone);

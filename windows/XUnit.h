@@ -84,15 +84,6 @@ class TXForm : public TForm {
     QImage ScaleDesign;
     // Put elsewhere (by the desktop), the panel docks again at once.
     void moveEvent(QMoveEvent* event) override;
-    // The panel has no caption to bring it back: a close request from the window manager
-    // (Alt+F4) would lose it for good, so only the program itself may close it.
-    void closeEvent(QCloseEvent* event) override {
-        if (event->spontaneous()) {
-            event->ignore();
-            return;
-        }
-        TForm::closeEvent(event);
-    }
 };
 
 } // namespace zel::win

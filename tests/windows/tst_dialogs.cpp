@@ -3,8 +3,10 @@
 // the winner's texts, names shown as plain text.
 
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QFontMetrics>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 
 #include "tests/windows/WindowFixture.h"
 
@@ -70,6 +72,7 @@ class TstDialogs : public QObject {
     void windowsAsDesigned();
     void exitKeys();
     void winnerAccelerators();
+    void desktopCannotCloseWindowsWithoutCloseBox();
 
   private:
     std::unique_ptr<TTestProgram> P;
@@ -437,6 +440,22 @@ void TstDialogs::winnerAccelerators() {
     PressKey(fmWinner, 0x0415, Qt::AltModifier); // Alt+Е: "Еще раз"
     QTRY_VERIFY(!fmWinner->isVisible());
     QTRY_VERIFY(NamesForm->isVisible()); // the opener, started by "Еще раз", has fired
+}
+
+// The dialogs and the side panel have no close box: a close request from the window manager
+// (Alt+F4) leaves them up; the program itself still closes them.
+void TstDialogs::desktopCannotCloseWindowsWithoutCloseBox() {
+    MainForm->mmExit->trigger();
+    QVERIFY(fmExit->isVisible());
+    for (TForm* window : std::initializer_list<TForm*>{fmExit, XForm}) {
+        QVERIFY(window->isVisible());
+        QCloseEvent request;
+        QSpontaneKeyEvent::setSpontaneous(&request);
+        QApplication::sendEvent(window->windowHandle(), &request); // as the window system does
+        QVERIFY2(window->isVisible(), window->metaObject()->className());
+        QVERIFY(window->close()); // the program's own close
+        QVERIFY(!window->isVisible());
+    }
 }
 
 QTEST_MAIN(TstDialogs)

@@ -23,16 +23,7 @@ namespace zel::win {
 // the window manager (Alt+F4 and the like) is refused.
 class TDialogForm : public TForm {
   public:
-    using TForm::TForm;
-
-  protected:
-    void closeEvent(QCloseEvent* event) override {
-        if (event->spontaneous()) {
-            event->ignore();
-            return;
-        }
-        TForm::closeEvent(event);
-    }
+    explicit TDialogForm(QWidget* parent = nullptr) : TForm(parent) { ClosedByProgramOnly = true; }
 };
 
 } // namespace zel::win

@@ -322,7 +322,7 @@ void TForm::BringBackOwnedWindows() {
 }
 
 void TForm::closeEvent(QCloseEvent* event) {
-    if (!FormCloseQuery()) {
+    if ((ClosedByProgramOnly && event->spontaneous()) || !FormCloseQuery()) {
         event->ignore();
         return;
     }

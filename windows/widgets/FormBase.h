@@ -138,6 +138,10 @@ class TForm : public QWidget {
     virtual bool FormCloseQuery() { return true; }
     virtual void FormClose() {}
 
+    // A window without a close box of its own (a dialog, the side panel) closes only when the
+    // program closes it: a close request from the window manager (Alt+F4) is refused.
+    bool ClosedByProgramOnly = false;
+
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
