@@ -45,12 +45,12 @@ class TSdlAudioSystem : public IAudioSystem {
     // in the same moment over the music.
     static constexpr int EffectVolume = 80; // of MIX_MAX_VOLUME (128)
 
-    // The device asked for: CD rate, stereo, and a buffer of 1024 frames (23 ms), short
-    // enough that a kill's shot lands with the picture. SDL's audio thread wakes once a buffer,
-    // about 43 times a second, whether anything plays or not.
+    // The device asked for: CD rate, stereo, and a buffer of 2048 frames (46 ms). SDL's audio
+    // thread wakes once a buffer, about 22 times a second, whether anything plays or not (it
+    // runs as often while the device is paused); 46 ms still puts a kill's shot with its picture.
     static constexpr int DeviceRate = 44100;
     static constexpr int DeviceChannels = 2;
-    static constexpr int DeviceFrames = 1024;
+    static constexpr int DeviceFrames = 2048;
 
   private:
     std::string mFolder;

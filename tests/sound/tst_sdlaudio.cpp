@@ -23,7 +23,8 @@ using namespace zel::snd;
 namespace {
 
 constexpr qint64 BytesPerSecond = 44100 * 2 * 2;
-constexpr qint64 DeviceBuffer = 1024 * 2 * 2;
+constexpr qint64 DeviceBuffer =
+    qint64(TSdlAudioSystem::DeviceFrames) * TSdlAudioSystem::DeviceChannels * 2; // S16
 
 // A 16-bit mono tone at 22050 Hz whose loudness rises from silence to 0.9 over its length.
 // A tone that swells over its first three seconds (a short one over all of it) and then holds loud,
@@ -445,7 +446,9 @@ class TstSdlAudio : public QObject {
     // device: from the last note to the first note of the repeat no more than 50 ms of silence.
     void melodyLoopsWithoutAGap() {
         const QByteArray pace = qgetenv("SDL_DISKAUDIODELAY");
-        qputenv("SDL_DISKAUDIODELAY", "23"); // one 1024-frame buffer at 44.1 kHz
+        // One device buffer at 44.1 kHz.
+        qputenv("SDL_DISKAUDIODELAY", QByteArray::number(TSdlAudioSystem::DeviceFrames * 1000 /
+                                                         TSdlAudioSystem::DeviceRate));
         {
             TSdlAudioSystem system;
             auto music = system.Open(Path("organ.mid").toStdString());

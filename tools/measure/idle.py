@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """What the game costs while nobody plays, side by side with an empty Qt window, the same window
 holding the game's audio device open with nothing to play (the least a program that plays sound
-through SDL costs: SDL's audio thread mixes a buffer every 23 ms, silence or not), and GNOME Mines
+through SDL costs: SDL's audio thread mixes a buffer every 46 ms, silence or not), and GNOME Mines
 when it is installed, all in one run on a private Xvfb screen with openbox as window manager:
 
   start-up   time from launch to the first window mapped, and for the game to the main window
