@@ -12,9 +12,6 @@
 namespace zel::sim {
 namespace {
 
-const char* const Words[] = {"grid",  "energy", "side",    "rips", "random", "seed",
-                             "start", "draw",   "targets", "rip",  "state",  "#"};
-
 // Bytes of every kind, leaning towards what the parser looks at.
 std::string RandomBytes(std::mt19937_64& rng) {
     std::string s;
@@ -39,9 +36,12 @@ std::string RandomBytes(std::mt19937_64& rng) {
         case 5:
             s += (rng() % 2) ? '-' : '+';
             break;
-        default:
-            s += Words[rng() % std::size(Words)];
+        default: {
+            const auto& words = TSimSession::Commands;
+            const std::size_t pick = rng() % (words.size() + 1);
+            s += pick < words.size() ? words[pick] : "#";
             break;
+        }
         }
     }
     return s;
@@ -50,7 +50,7 @@ std::string RandomBytes(std::mt19937_64& rng) {
 bool KnownOutput(const std::string& line) {
     static const char* const heads[] = {"error ", "energy ", "killed ", "field",
                                         "rips ",  "started", "turn ",   "over ",
-                                        "done",   "targets", "state "};
+                                        "done",   "targets", "state ",  "think "};
     for (const char* h : heads)
         if (line.rfind(h, 0) == 0) return true;
     return false;

@@ -6,6 +6,7 @@
 #include "core/Random.h"
 #include "tools/sim/NotificationPrinter.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -39,6 +40,11 @@ namespace zel::sim {
 // "error <what>" line and changes nothing.
 class TSimSession {
   public:
+    // Every command word above; whatever checks or drives the session takes the list from here.
+    static constexpr std::array<std::string_view, 12> Commands = {
+        "grid",  "energy", "side",    "rips", "random", "seed",
+        "start", "draw",   "targets", "rip",  "state",  "think"};
+
     static constexpr std::uint64_t DefaultSeed = 1;
     static constexpr std::size_t MaxLineLength = 65536;
     static constexpr std::size_t MaxQueuedRandom = 1u << 20;
