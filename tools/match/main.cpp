@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <time.h>
@@ -18,6 +20,14 @@
 namespace {
 
 using namespace zel;
+
+// The exit statuses.
+enum TMatchExit : int {
+    meDone = 0,
+    meFailure = 1, // a player found no rip, out of memory
+    meUsage = 2,   // a bad argument
+    meOutputFailed = 4,
+};
 
 struct TTiming {
     double TotalMs = 0;
@@ -70,7 +80,7 @@ TMatchOutcome PlayOne(const TOptions& o, std::uint64_t dealSeed, TSide firstPlay
             ++timing[who].Count;
             if (!cell || !match.BeginRip(cell->Col, cell->Row)) {
                 std::fprintf(stderr, "zelvary-match: a player found no rip on a live field\n");
-                std::exit(2);
+                std::exit(meFailure);
             }
             match.CompleteRip(cell->Col, cell->Row);
         }
@@ -88,16 +98,22 @@ void Wilson(double p, double n, double& low, double& high) {
     high = std::min(1.0, centre + half);
 }
 
-int Usage() {
-    std::fprintf(stderr, "usage: zelvary-match PLAYER1 PLAYER2 [-n MATCHES] [-s SEED]\n"
-                         "players: random, greedy, 1, 2, 3 (the computer's strengths)\n"
-                         "Matches come in pairs on the same deal and draws, sides swapped.\n");
-    return 2;
+const char* const UsageText =
+    "usage: zelvary-match PLAYER1 PLAYER2 [-n MATCHES] [-s SEED]\n"
+    "players: random, greedy, 1, 2, 3 (the computer's strengths)\n"
+    "MATCHES: 1..100000000 (default 1000); SEED: 0..18446744073709551615 (default 1)\n"
+    "Matches come in pairs on the same deal and draws, sides swapped.\n"
+    "Exit status: 0 done, 1 a failure, 2 a bad argument, 4 the output could not be written.\n";
+
+// Names what is wrong with the arguments, then the usage.
+int Usage(const std::string& what) {
+    std::fprintf(stderr, "zelvary-match: %s\n%s", what.c_str(), UsageText);
+    return meUsage;
 }
 
 bool ParseCount(const char* text, std::uint64_t max, std::uint64_t& out) {
     char* end = nullptr;
-    if (!*text || *text == '-') return false;
+    if (*text < '0' || *text > '9') return false;
     errno = 0;
     const unsigned long long v = std::strtoull(text, &end, 10);
     if (errno || *end || v > max) return false;
@@ -105,26 +121,37 @@ bool ParseCount(const char* text, std::uint64_t max, std::uint64_t& out) {
     return true;
 }
 
-} // namespace
+bool Written() {
+    return std::fflush(stdout) == 0 && !std::ferror(stdout);
+}
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     TOptions o;
-    if (argc < 3) return Usage();
-    const auto first = ParsePlayerKind(argv[1]);
-    const auto second = ParsePlayerKind(argv[2]);
-    if (!first || !second) return Usage();
-    o.First = *first;
-    o.Second = *second;
+    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+        std::fputs(UsageText, stdout);
+        return Written() ? meDone : meOutputFailed;
+    }
+    if (argc < 3) return Usage("two players are needed");
+    for (int i = 1; i <= 2; ++i)
+        if (!ParsePlayerKind(argv[i]))
+            return Usage("\"" + std::string(argv[i]) + "\" is not a player");
+    o.First = *ParsePlayerKind(argv[1]);
+    o.Second = *ParsePlayerKind(argv[2]);
     for (int i = 3; i < argc; i += 2) {
         const std::string_view opt = argv[i];
         std::uint64_t v = 0;
-        if (i + 1 >= argc) return Usage();
-        if (opt == "-n" && ParseCount(argv[i + 1], 100'000'000, v) && v > 0)
+        if (opt != "-n" && opt != "-s") return Usage("unknown option \"" + std::string(opt) + "\"");
+        if (i + 1 >= argc) return Usage(std::string(opt) + " needs a value");
+        const std::string value = argv[i + 1];
+        if (opt == "-n") {
+            if (!ParseCount(argv[i + 1], 100'000'000, v) || v == 0)
+                return Usage("-n \"" + value + "\": the number of matches is 1..100000000");
             o.Matches = static_cast<long>(v);
-        else if (opt == "-s" && ParseCount(argv[i + 1], UINT64_MAX, v))
+        } else {
+            if (!ParseCount(argv[i + 1], UINT64_MAX, v))
+                return Usage("-s \"" + value + "\": the seed is 0..18446744073709551615");
             o.Seed = v;
-        else
-            return Usage();
+        }
     }
 
     long wins = 0, losses = 0, draws = 0;
@@ -156,5 +183,21 @@ int main(int argc, char** argv) {
                         std::string(PlayerKindName(who == 0 ? o.First : o.Second)).c_str(),
                         timing[who].Count, timing[who].TotalMs / timing[who].Count,
                         timing[who].MaxMs);
-    return 0;
+    if (!Written()) {
+        std::fprintf(stderr, "zelvary-match: the output cannot be written (%s)\n",
+                     std::strerror(errno));
+        return meOutputFailed;
+    }
+    return meDone;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zelvary-match: %s\n", e.what());
+        return meFailure;
+    }
 }

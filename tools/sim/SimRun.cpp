@@ -3,6 +3,8 @@
 
 #include "tools/sim/SimSession.h"
 
+#include <ios>
+
 namespace zel::sim {
 
 bool TLineReader::Next(std::string& line, bool& tooLong) {
@@ -30,14 +32,21 @@ int RunSim(std::istream& in, std::ostream& out) {
     TLineReader reader(in, TSimSession::MaxLineLength + 1);
     std::string line;
     bool tooLong = false;
-    while (reader.Next(line, tooLong)) {
+    for (;;) {
+        try {
+            // A file buffer throws when the read itself fails.
+            if (!reader.Next(line, tooLong)) break;
+        } catch (const std::ios_base::failure&) {
+            return seInputUnreadable;
+        }
         for (const std::string& o : tooLong ? session.RejectLongLine() : session.Feed(line))
             out << o << '\n';
         // Every answer leaves at once, so a program driving the tool through pipes can read it
         // before it sends the next command.
         out.flush();
+        if (!out) return seOutputFailed;
     }
-    return session.AllUnderstood() ? 0 : 1;
+    return session.AllUnderstood() ? seUnderstood : seRefusedLine;
 }
 
 } // namespace zel::sim

@@ -22,7 +22,17 @@ class TLineReader {
     std::size_t MaxLength;
 };
 
-// Replays a whole script. Returns the exit status: 0 when every line was understood, else 1.
+// The tool's exit statuses.
+enum TSimExit : int {
+    seUnderstood = 0,      // every line was understood
+    seRefusedLine = 1,     // some line printed an error
+    seUsage = 2,           // an unknown argument
+    seInputUnreadable = 3, // reading the input failed (a folder, a closed descriptor)
+    seOutputFailed = 4,    // an answer could not be written (a full disk, a closed output)
+    seFailure = 5,         // anything else: out of memory
+};
+
+// Replays a whole script. Returns the exit status; stops at the first failed read or write.
 int RunSim(std::istream& in, std::ostream& out);
 
 } // namespace zel::sim

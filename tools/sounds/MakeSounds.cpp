@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <string>
 
@@ -35,7 +36,9 @@ double PeakDb(const TSamples& s) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
     std::filesystem::path dir = argc > 1 ? argv[1] : "sndTrack";
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
@@ -62,5 +65,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zelvary-make-sounds: cannot write into %s\n", dir.c_str());
         return 1;
     }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "zelvary-make-sounds: the report cannot be written\n");
+        return 1;
+    }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zelvary-make-sounds: %s\n", e.what());
+        return 1;
+    }
 }
