@@ -240,7 +240,7 @@ std::unique_ptr<IAudioPlayer> TSdlAudioSystem::Open(const std::string& name) {
         }
         return std::make_unique<TMusicPlayer>(*mMusic, std::move(song));
     }
-    const auto bytes = ReadSoundFile(path);
+    const auto bytes = ReadWaveFile(path);
     Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
     if (!chunk)
         throw std::runtime_error(

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sound/SoundFiles.h"
 
+#include "sound/DataFile.h"
+
 #include <SDL.h>
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 namespace zel::snd {
@@ -30,15 +30,36 @@ bool IsMidiPath(const std::string& path) {
 }
 
 std::vector<std::uint8_t> ReadSoundFile(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec))
-        throw std::runtime_error(SoundFileError(path, "файла нет"));
-    if (std::filesystem::is_directory(path, ec))
-        throw std::runtime_error(SoundFileError(path, "это папка, а не файл"));
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error(SoundFileError(path, "файл не читается (нет доступа)"));
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-    if (in.bad()) throw std::runtime_error(SoundFileError(path, "ошибка чтения файла"));
+    std::vector<std::uint8_t> bytes;
+    const TFileProblem problem =
+        ReadDataFile(path, IsMidiPath(path) ? MaxMidiBytes : MaxWaveBytes, bytes);
+    if (problem != TFileProblem::None)
+        throw std::runtime_error(SoundFileError(path, FileProblemText(problem)));
+    return bytes;
+}
+
+bool WaveDataCutShort(const std::vector<std::uint8_t>& bytes) {
+    const auto at = [&](std::size_t i, const char* id) {
+        return std::equal(id, id + 4, bytes.begin() + static_cast<std::ptrdiff_t>(i));
+    };
+    const auto u32 = [&](std::size_t i) {
+        return std::uint64_t(bytes[i]) | std::uint64_t(bytes[i + 1]) << 8 |
+               std::uint64_t(bytes[i + 2]) << 16 | std::uint64_t(bytes[i + 3]) << 24;
+    };
+    if (bytes.size() < 12 || !at(0, "RIFF") || !at(8, "WAVE")) return false;
+    for (std::size_t pos = 12; pos + 8 <= bytes.size();) {
+        const std::uint64_t length = u32(pos + 4);
+        if (at(pos, "data")) return length > bytes.size() - pos - 8;
+        pos += 8 + length + (length & 1);
+    }
+    return false;
+}
+
+std::vector<std::uint8_t> ReadWaveFile(const std::string& path) {
+    std::vector<std::uint8_t> bytes = ReadSoundFile(path);
+    if (WaveDataCutShort(bytes))
+        throw std::runtime_error(SoundFileError(
+            path, "файл повреждён: звука в нём меньше, чем сказано в его заголовке"));
     return bytes;
 }
 
@@ -52,7 +73,7 @@ TMidiSong LoadMidiSong(const std::string& path, int sampleRate) {
 }
 
 void CheckWaveFile(const std::string& path) {
-    const auto bytes = ReadSoundFile(path);
+    const auto bytes = ReadWaveFile(path);
     SDL_AudioSpec spec;
     Uint8* data = nullptr;
     Uint32 length = 0;

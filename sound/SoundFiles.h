@@ -19,8 +19,16 @@ bool IsMidiPath(const std::string& path);
 // is.
 std::string SoundPath(const std::string& folder, const std::string& name);
 
-// The file's bytes; throws std::runtime_error (SoundFileError) when it is missing or unreadable.
+// The file's bytes; throws std::runtime_error (SoundFileError) when it is missing, not a regular
+// file, larger than its kind allows (MaxMidiBytes, MaxWaveBytes) or unreadable.
 std::vector<std::uint8_t> ReadSoundFile(const std::string& path);
+
+// A wave file's bytes, read as above; a RIFF wave whose data is shorter than its header says
+// is refused too (SDL would play what there is without a word).
+std::vector<std::uint8_t> ReadWaveFile(const std::string& path);
+
+// Whether a RIFF wave's data chunk claims more bytes than follow it.
+bool WaveDataCutShort(const std::vector<std::uint8_t>& bytes);
 
 // A MIDI file read and sequenced at the rate given; throws std::runtime_error saying what is
 // wrong with it.

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "assets/Pictures.h"
+#include "sound/DataFile.h"
 #include "windows/DataDir.h"
 
 namespace zel::win {
@@ -108,13 +109,21 @@ THelpForm::THelpForm(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 bool THelpForm::LoadRules(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        Text->setHtml(QStringLiteral("<h2>Правила игры не найдены</h2><p>Нет файла «%1».</p>")
-                          .arg(QDir::toNativeSeparators(path).toHtmlEscaped()));
+    std::vector<std::uint8_t> bytes;
+    const snd::TFileProblem problem =
+        snd::ReadDataFile(QFile::encodeName(path).toStdString(), snd::MaxRulesBytes, bytes);
+    if (problem != snd::TFileProblem::None) {
+        const QString shown = QDir::toNativeSeparators(path).toHtmlEscaped();
+        const QString why =
+            problem == snd::TFileProblem::Missing
+                ? QStringLiteral("Нет файла «%1».").arg(shown)
+                : QStringLiteral("Файл «%1»: %2.")
+                      .arg(shown, QString::fromStdString(snd::FileProblemText(problem)));
+        Text->setHtml(QStringLiteral("<h2>Правила игры не найдены</h2><p>%1</p>").arg(why));
         return false;
     }
-    Text->setHtml(QString::fromUtf8(file.readAll()));
+    Text->setHtml(QString::fromUtf8(reinterpret_cast<const char*>(bytes.data()),
+                                    static_cast<qsizetype>(bytes.size())));
     return true;
 }
 

@@ -13,6 +13,8 @@
 #include <QTextDocument>
 #include <QTextFragment>
 
+#include <sys/stat.h>
+
 #include "assets/Pictures.h"
 #include "windows/HelpUnit.h"
 
@@ -171,12 +173,40 @@ class TstHelp : public QObject {
         QCOMPARE(targets, anchors);
     }
 
-    void missingRulesDocumentIsNamed() {
+    void unreadableRulesDocumentIsNamed_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << "missing"
+                                 << "Нет файла «%1»";
+        QTest::newRow("a folder") << "a folder"
+                                  << "Файл «%1»: это папка, а не файл";
+        // Read, a pipe would freeze the game and /dev/zero would fill the memory.
+        QTest::newRow("a pipe") << "a pipe"
+                                << "Файл «%1»: не обычный файл";
+        QTest::newRow("a link to /dev/zero") << "a link to /dev/zero"
+                                             << "Файл «%1»: не обычный файл";
+        QTest::newRow("too large") << "too large"
+                                   << "Файл «%1»: слишком большой";
+    }
+
+    void unreadableRulesDocumentIsNamed() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const QString path = Root.filePath("odd/rules.html");
+        QVERIFY(QDir(Root.path()).mkpath("odd"));
+        if (kind == "a folder") QVERIFY(QDir().mkdir(path));
+        if (kind == "a pipe") QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        if (kind == "a link to /dev/zero") QVERIFY(QFile::link("/dev/zero", path));
+        if (kind == "too large") {
+            QFile big(path);
+            QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(64 << 20));
+        }
         THelpForm form;
-        QVERIFY(!form.LoadRules(Root.filePath("nowhere/rules.html")));
+        QVERIFY(!form.LoadRules(path));
         const QString text = form.Browser()->toPlainText();
-        QVERIFY(text.contains(QStringLiteral("Правила игры не найдены")));
-        QVERIFY(text.contains(QDir::toNativeSeparators(Root.filePath("nowhere/rules.html"))));
+        QVERIFY2(text.contains(QStringLiteral("Правила игры не найдены")), qPrintable(text));
+        QVERIFY2(text.contains(reason.arg(QDir::toNativeSeparators(path))), qPrintable(text));
+        QVERIFY(QDir(Root.filePath("odd")).removeRecursively());
     }
 
     void desktopViewerLookup_data() {

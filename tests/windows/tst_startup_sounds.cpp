@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Start-up on the real audio layer: each sound file missing or broken in turn ends the program
-// with a Russian error box that names the file and what is wrong with it, and exit code 1,
-// with a sound device or without one. Without a device and with sound files that are fine,
-// the game starts silently with its sound switches off and greyed.
+// Start-up on the real audio layer: each sound file missing, broken or not a plain file of a
+// sound's size in turn ends the program with a Russian error box that names the file and what is
+// wrong with it, and exit code 1, with a sound device or without one. Without a device and with
+// sound files that are fine, the game starts silently with its sound switches off and greyed.
 #include <QtTest>
 
 #include <QDir>
 #include <QMessageBox>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -74,23 +75,56 @@ class TstStartupSounds : public QObject {
 
 void TstStartupSounds::missingFile_data() {
     QTest::addColumn<QString>("missing");
-    QTest::addColumn<bool>("unreadable");
+    QTest::addColumn<QString>("damage");
     QTest::addColumn<QString>("driver");
     QTest::addColumn<QString>("reason");
     for (const QString& driver : {QStringLiteral("dummy"), QStringLiteral("nosuchdriver")})
         for (const QString& file : SoundFiles) {
             const bool midi = file.endsWith(".mid");
-            QTest::newRow(qPrintable(file + " missing, " + driver))
-                << file << false << driver << "файла нет";
-            QTest::newRow(qPrintable(file + " garbage, " + driver))
-                << file << true << driver
-                << (midi ? "это не стандартный MIDI-файл" : "это не звук в формате WAV");
+            const auto row = [&](const char* damage, const QString& reason) {
+                QTest::newRow(qPrintable(file + " " + damage + ", " + driver))
+                    << file << QString::fromLatin1(damage) << driver << reason;
+            };
+            row("missing", "файла нет");
+            row("garbage", midi ? "это не стандартный MIDI-файл" : "это не звук в формате WAV");
+            row("a folder", "это папка, а не файл");
+            // A pipe without a writer would hold the start-up for good; /dev/zero never ends.
+            row("a pipe", "не обычный файл");
+            row("a link to /dev/zero", "не обычный файл");
+            row("too large", "слишком большой");
+            if (!midi) row("cut short", "файл повреждён: звука в нём меньше");
         }
+}
+
+// Puts a damaged `file` in place of the good one at `target`.
+static bool Damage(const QString& damage, const QString& source, const QString& target) {
+    if (damage == "missing") return true;
+    if (damage == "garbage") {
+        QFile garbage(target);
+        return garbage.open(QIODevice::WriteOnly) && garbage.write("this is not a sound file") > 0;
+    }
+    if (damage == "a folder") return QDir().mkdir(target);
+    if (damage == "a pipe") return mkfifo(QFile::encodeName(target).constData(), 0644) == 0;
+    if (damage == "a link to /dev/zero") return QFile::link("/dev/zero", target);
+    if (damage == "too large") {
+        // The real file with a sparse tail far beyond any limit of the game.
+        QFile big(target);
+        return QFile::copy(source, target) && big.open(QIODevice::ReadWrite) &&
+               big.resize(64 << 20);
+    }
+    if (damage == "cut short") {
+        QFile whole(source);
+        QFile cut(target);
+        if (!whole.open(QIODevice::ReadOnly) || !cut.open(QIODevice::WriteOnly)) return false;
+        const QByteArray bytes = whole.readAll();
+        return cut.write(bytes.left(bytes.size() - 1000)) > 0;
+    }
+    return false;
 }
 
 void TstStartupSounds::missingFile() {
     QFETCH(QString, missing);
-    QFETCH(bool, unreadable);
+    QFETCH(QString, damage);
     QFETCH(QString, driver);
     QFETCH(QString, reason);
     const QString source = QCoreApplication::applicationDirPath() + "/sndTrack/";
@@ -99,13 +133,10 @@ void TstStartupSounds::missingFile() {
     QVERIFY(QDir(folder.path()).mkdir("sndTrack"));
     for (const QString& file : SoundFiles) {
         const QString target = folder.filePath("sndTrack/" + file);
-        if (file != missing) {
+        if (file != missing)
             QVERIFY2(QFile::copy(source + file, target), qPrintable(source + file));
-        } else if (unreadable) {
-            QFile garbage(target);
-            QVERIFY(garbage.open(QIODevice::WriteOnly));
-            garbage.write("this is not a sound file");
-        }
+        else
+            QVERIFY2(Damage(damage, source + file, target), qPrintable(damage));
     }
     const QByteArray saved = qgetenv("SDL_AUDIODRIVER");
     qputenv("SDL_AUDIODRIVER", driver.toUtf8());
