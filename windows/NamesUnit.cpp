@@ -34,8 +34,19 @@ int PreviousCharStart(const QString& text, int end) {
 }
 } // namespace
 
+bool DroppedFromNames(QChar c) {
+    const char16_t u = c.unicode();
+    return c.category() == QChar::Other_Control || (u >= 0x202A && u <= 0x202E) ||
+           (u >= 0x2066 && u <= 0x2069) || u == 0x200E || u == 0x200F || u == 0x061C;
+}
+
 QValidator::State TNameValidator::validate(QString& input, int& pos) const {
     pos = std::clamp(pos, 0, static_cast<int>(input.size()));
+    for (int i = static_cast<int>(input.size()) - 1; i >= 0; --i)
+        if (DroppedFromNames(input[i])) {
+            input.remove(i, 1);
+            if (i < pos) --pos;
+        }
     const QString upper = input.toUpper();
     if (upper != input) {
         pos = static_cast<int>(input.left(pos).toUpper().size());

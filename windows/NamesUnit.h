@@ -11,8 +11,9 @@
 namespace zel::win {
 
 // Keeps a player's name to at most MaxChars characters (a character outside the Basic
-// Multilingual Plane counts as one and is never split) and in capitals. What does not fit is
-// cut from the end of the text just typed or pasted, so a paste keeps its first characters.
+// Multilingual Plane counts as one and is never split), in capitals and without the characters
+// DroppedFromNames. What does not fit is cut from the end of the text just typed or pasted, so
+// a paste keeps its first characters.
 class TNameValidator : public QValidator {
     Q_OBJECT
   public:
@@ -23,6 +24,10 @@ class TNameValidator : public QValidator {
 
 // Characters (code points) in a text.
 int CharCount(const QString& text);
+
+// Characters a name never keeps, typed or pasted: controls (ESC, BEL, ...), which show as boxes,
+// and the marks, embeddings, overrides and isolates that turn the text's direction round.
+bool DroppedFromNames(QChar c);
 
 // A name field: capitals as typed, at most 12 characters, the text not selected on entry.
 class TNameEdit : public QLineEdit {

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QInputMethodEvent>
 #include <QTest>
 #include <QtTest/qtestspontaneevent.h>
 
@@ -57,6 +58,8 @@ class TstDialogs : public QObject {
     void typedNames();
     void pastedNames_data();
     void pastedNames();
+    void controlsNeverInNames_data();
+    void controlsNeverInNames();
     void fullFieldRefusesTyping();
     void entryDoesNotSelect();
     void namesReachTheMatch_data();
@@ -142,6 +145,52 @@ void TstDialogs::pastedNames() {
     QCOMPARE(edit->text(), shown);
     QVERIFY(NoLoneSurrogate(edit->text()));
     QCOMPARE(CharCount(edit->text()), std::min(12, CharCount(before) + CharCount(pasted)));
+}
+
+void TstDialogs::controlsNeverInNames_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("cursor");
+    const QString rlo(QChar(0x202E)), lri(QChar(0x2066)), rlm(QChar(0x200F));
+    QTest::newRow("escape and bell") << "AB"
+                                     << "\x1b[31mx\x07y"
+                                     << "AB[31MXY" << 8;
+    QTest::newRow("right-to-left override") << ""
+                                            << "ab" + rlo + "cd"
+                                            << "ABCD" << 4;
+    QTest::newRow("isolate and mark, DEL and C1")
+        << "Я" << lri + "b\x7f" + QChar(0x85) + rlm << "ЯB" << 2;
+    QTest::newRow("only controls leave the text as it was") << "ПЕТЯ"
+                                                            << "\t\r\n\x1b"
+                                                            << "ПЕТЯ" << 4;
+    // A joiner inside an emoji sequence is not a control: it stays.
+    QTest::newRow("zero-width joiner stays")
+        << "" << Emoji + QChar(0x200D) + Emoji << Emoji + QChar(0x200D) + Emoji << 5;
+}
+
+// Controls show as boxes in the handover window and on the energy bars, overrides turn the
+// rest of the line round: typed (as an input method commits them) or pasted, they are dropped.
+void TstDialogs::controlsNeverInNames() {
+    QFETCH(QString, before);
+    QFETCH(QString, given);
+    QFETCH(QString, shown);
+    QFETCH(int, cursor);
+    OpenNames();
+    TNameEdit* edit = NamesForm->Edit2;
+    edit->setText(before);
+    edit->end(false);
+    QGuiApplication::clipboard()->setText(given);
+    edit->paste();
+    QCOMPARE(edit->text(), shown);
+    QCOMPARE(edit->cursorPosition(), cursor);
+
+    edit->setText(before);
+    edit->end(false);
+    QInputMethodEvent commit;
+    commit.setCommitString(given);
+    QApplication::sendEvent(edit, &commit);
+    QCOMPARE(edit->text(), shown);
 }
 
 void TstDialogs::fullFieldRefusesTyping() {
