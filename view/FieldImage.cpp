@@ -20,6 +20,11 @@ int ChildIndex(TCell cell) {
     return cell.Row * FieldCols + cell.Col; // reading order
 }
 
+// The cell at a column and row already known to lie on the field.
+TCell CellAt(int col, int row) {
+    return {static_cast<std::uint8_t>(col), static_cast<std::uint8_t>(row)};
+}
+
 // One cell for a screen reader: named with the right button's words for it, described by
 // where it is. A reader follows the keyboard cursor by the focus moving from cell to cell.
 class TCellAccessible : public TPartAccessible<TFieldImage> {
@@ -94,7 +99,7 @@ class TFieldAccessible : public QAccessibleWidget {
         QAccessible::Id& id = Cells[std::size_t(index)];
         if (!id)
             id = QAccessible::registerAccessibleInterface(
-                new TCellAccessible(Image(), {index % FieldCols, index / FieldCols}));
+                new TCellAccessible(Image(), CellAt(index % FieldCols, index / FieldCols)));
         return QAccessible::accessibleInterface(id);
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
@@ -107,7 +112,7 @@ class TFieldAccessible : public QAccessibleWidget {
     QAccessibleInterface* childAt(int x, int y) const override {
         const QPoint p = Image()->mapFromGlobal(QPoint(x, y));
         if (!Image()->rect().contains(p)) return nullptr;
-        return child(ChildIndex({p.x() / CellSize, p.y() / CellSize}));
+        return child(ChildIndex(CellAt(p.x() / CellSize, p.y() / CellSize)));
     }
     QAccessibleInterface* focusChild() const override {
         if (!Image()->CursorShown() || !Image()->hasFocus()) return nullptr;
