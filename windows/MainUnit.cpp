@@ -552,8 +552,7 @@ void TMainForm::ApplicationEvents1Restore() {
 void TMainForm::changeEvent(QEvent* event) {
     TForm::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange) return;
-    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
-    const bool was = change->oldState() & Qt::WindowMinimized;
+    const bool was = WasMinimized();
     const bool now = windowState() & Qt::WindowMinimized;
     if (now && !was) ApplicationEvents1Minimize();
     if (was && !now) ApplicationEvents1Restore();

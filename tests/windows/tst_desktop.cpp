@@ -6,11 +6,13 @@
 
 #include <QSignalSpy>
 #include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
+#include "sound/SoundEvents.h"
 #include "tests/windows/WindowFixture.h"
 
 using namespace zel;
@@ -53,6 +55,7 @@ class TstDesktop : public QObject {
     void restoreKeepsTheDialogsState();
     void restoreGivesTheFocusToTheDialogInCharge();
     void dialogMinimisedAloneMinimisesTheGame();
+    void restoreAnsweredLateByTheWindowManager();
     void dialogShownWhileMinimisedWaits();
     void modalAboutSurvivesMinimising();
     void letterAlonePressesTheButton_data();
@@ -189,6 +192,34 @@ void TstDesktop::dialogMinimisedAloneMinimisesTheGame() {
     QVERIFY(NamesForm->isVisible());
     QVERIFY(!(NamesForm->windowState() & Qt::WindowMinimized));
     QVERIFY(!MainForm->isEnabled() && NamesForm->isEnabled());
+}
+
+// A window manager answers in its own time: a minimise and the restore that follows may reach
+// the program queued together, each saying the window was not minimised before. The restore
+// still brings the windows back and the sounds on.
+void TstDesktop::restoreAnsweredLateByTheWindowManager() {
+    TTestProgram p;
+    QVERIFY(p.Created);
+    MainForm->namestimerTimer();
+    QWindow* window = MainForm->windowHandle();
+    QVERIFY(window);
+    // The window system's answer: the native window's new state, and the change event that
+    // names the old state as it stood when the answer was queued.
+    const auto answer = [window](Qt::WindowStates state) {
+        window->setWindowStates(state);
+        QWindowStateChangeEvent event(Qt::WindowNoState);
+        QSpontaneKeyEvent::setSpontaneous(&event);
+        QApplication::sendEvent(window, &event);
+    };
+    answer(Qt::WindowMinimized);
+    QVERIFY(MainForm->windowState() & Qt::WindowMinimized);
+    QVERIFY(XForm->IsParked() && NamesForm->IsParked());
+    QVERIFY(MainForm->Sounds().AppMinimized());
+    answer(Qt::WindowNoState);
+    QVERIFY(!(MainForm->windowState() & Qt::WindowMinimized));
+    QVERIFY(XForm->isVisible() && !XForm->IsParked());
+    QVERIFY(NamesForm->isVisible() && !NamesForm->IsParked());
+    QVERIFY(!MainForm->Sounds().AppMinimized());
 }
 
 void TstDesktop::dialogShownWhileMinimisedWaits() {

@@ -278,8 +278,10 @@ void TForm::changeEvent(QEvent* event) {
         return;
     }
     if (event->type() != QEvent::WindowStateChange) return;
-    const bool was = static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
-    const bool now = windowState() & Qt::WindowMinimized;
+    MinimizedBefore = MinimizedNow;
+    MinimizedNow = windowState() & Qt::WindowMinimized;
+    const bool was = MinimizedBefore;
+    const bool now = MinimizedNow;
     if (was == now) return;
     if (!OwnedForms.isEmpty()) {
         if (now)

@@ -146,6 +146,11 @@ class TForm : public QWidget {
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // Whether the window was minimised before the state change now being handled. The change
+    // event's own old state is the native window's as it was when the window manager's answer
+    // was queued: two answers queued together (minimised, then restored) both say "not
+    // minimised before", and a restore would go unnoticed.
+    bool WasMinimized() const { return MinimizedBefore; }
 
   private:
     void PrepareNativeWindow();
@@ -159,6 +164,7 @@ class TForm : public QWidget {
     QVector<QPointer<TForm>> OwnedForms;
     QVector<QPointer<TForm>> ParkedForms;
     bool Parked = false;
+    bool MinimizedBefore = false, MinimizedNow = false;
     int CentreOnFrame = 0; // looks left for the window manager's frame
     int FrameMoves = 0, FrameSettledTicks = 0;
     QPoint FrameAsked;
