@@ -85,6 +85,13 @@ click_at() { xdotool mousemove "$1" "$2" click 1; sleep 0.2; }
 # A free display (Xvfb picks it and writes its number), then the game from its own folder:
 # sndTrack/ and Help/ lie beside it.
 start_game() {
+    start_screen "$1"
+    (cd "$bin_dir" && exec ./zelvary) >"$work/game.log" 2>&1 &
+    game_pid=$!
+}
+
+# The display alone, with the window manager when one is named.
+start_screen() {
     Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
@@ -94,8 +101,7 @@ start_game() {
     export QT_QPA_PLATFORM=xcb
     echo "e2e: display $DISPLAY"
     [ -n "$window_manager" ] && start_window_manager
-    (cd "$bin_dir" && exec ./zelvary) >"$work/game.log" 2>&1 &
-    game_pid=$!
+    return 0
 }
 
 # The window manager, ready once it has announced itself on the root window.

@@ -2,7 +2,9 @@
 #include "tests/monkey/MonkeyChecks.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QScrollArea>
+#include <QThread>
 #include <QTimer>
 
 #include "core/Match.h"
@@ -42,7 +44,11 @@ QString CheckDialogs() {
     // Minimised, the main window has put its side panel and dialogs away until it is restored.
     if (MainForm->windowState() & Qt::WindowMinimized) return {};
     if (!XForm->isVisible())
-        return QStringLiteral("the side panel is gone while the main window is up");
+        return QStringLiteral("the side panel is gone while the main window is up (main window "
+                              "state %1, side panel state %2%3)")
+            .arg(int(MainForm->windowState()))
+            .arg(int(XForm->windowState()))
+            .arg(XForm->IsParked() ? QStringLiteral(", put away") : QString());
     const QWidget* dialogs[] = {NamesForm, fmAnno, fmRestart, fmExit, fmWinner, fmAbout};
     int inCharge = 0;
     bool dialogUp = false;
@@ -133,12 +139,32 @@ QString BrokenNameField(const QString& text) {
             ++i;
         } else if (text[i].isLowSurrogate()) {
             return QStringLiteral("a lone low surrogate");
+        } else if (DroppedFromNames(text[i])) {
+            return QStringLiteral("the control or direction character U+%1")
+                .arg(text[i].unicode(), 4, 16, QLatin1Char('0'));
         }
         ++chars;
     }
     if (chars > 12) return QStringLiteral("%1 characters").arg(chars);
     if (text.toUpper() != text) return QStringLiteral("not in capitals");
     return {};
+}
+
+QString BrokenWindows() {
+    return CheckDialogs();
+}
+
+int WaitForWindowManager(int limitMs) {
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return -1;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < limitMs) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
+        if (CheckDialogs().isEmpty()) return static_cast<int>(clock.elapsed());
+        QThread::msleep(5);
+    }
+    return -1;
 }
 
 QString BrokenInvariant(int ripStartedFrom) {

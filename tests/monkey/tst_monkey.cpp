@@ -6,7 +6,11 @@
 //   ZELVARY_MONKEY_EVENTS   how many events (default 3000; long runs take more)
 //   ZELVARY_MONKEY_EVENT_MS the longest an event may take before it counts as hung (2000)
 //   ZELVARY_MONKEY_TRACE    1: print every event with the dialogs' state after it
-// A failure names the seed and the event; the same seed replays the same events.
+//   ZELVARY_MONKEY_WM_MS    how long the windows' checks wait for a window manager to answer a
+//                           minimise or a restore (3000; by hand both came back within about a
+//                           second); 0 checks at once
+// A failure names the seed and the event; the same seed replays the same events (offscreen:
+// under a window manager, `under_wm.sh`, its answers come in their own time).
 
 #include <QApplication>
 #include <QTest>
@@ -100,6 +104,7 @@ void TstMonkey::randomEvents() {
     const int events = static_cast<int>(EnvNumber("ZELVARY_MONKEY_EVENTS", 3000));
     const qint64 limitMs = static_cast<qint64>(EnvNumber("ZELVARY_MONKEY_EVENT_MS", 2000));
     const bool trace = EnvNumber("ZELVARY_MONKEY_TRACE", 0) != 0;
+    const int wmSettleMs = static_cast<int>(EnvNumber("ZELVARY_MONKEY_WM_MS", 3000));
 
     int helpRequests = 0;
     TMainForm::HelpViewer = [&helpRequests](const QUrl&) { ++helpRequests; };
@@ -110,6 +115,8 @@ void TstMonkey::randomEvents() {
     TWatchdog watchdog(seed, static_cast<int>(std::max<qint64>(10, 5 * limitMs / 1000)));
     std::deque<QString> recent;
     int rips = 0, matches = 0, wins = 0;
+    // Under a window manager: how often the windows' checks waited for it, and the longest wait.
+    int wmWaits = 0, longestWmWait = 0;
     for (int i = 0; i < events; ++i) {
         const zel::TTurnPhase before = Game().State().Phase;
         watchdog.Beat(i, QStringLiteral("event %1").arg(i));
@@ -138,6 +145,14 @@ void TstMonkey::randomEvents() {
                             : ripStarted             ? int(before)
                                                      : -1;
         if (broken.isEmpty()) broken = zel::monkey::BrokenInvariant(ripFrom);
+        if (!broken.isEmpty() && wmSettleMs > 0 && !zel::monkey::BrokenWindows().isEmpty()) {
+            const int waited = zel::monkey::WaitForWindowManager(wmSettleMs);
+            if (waited >= 0) {
+                ++wmWaits;
+                longestWmWait = std::max(longestWmWait, waited);
+                broken = zel::monkey::BrokenInvariant(ripFrom);
+            }
+        }
         if (broken.isEmpty() && ms > limitMs)
             broken = QStringLiteral("the event took %1 ms").arg(ms);
         if (!broken.isEmpty()) {
@@ -154,9 +169,10 @@ void TstMonkey::randomEvents() {
     for (const auto& [kind, n] : monkey.Counts)
         counts << QStringLiteral("%1 %2").arg(kind).arg(n);
     qInfo("seed %llu: %d events; %d matches started, %d rips, %d won; %d exit confirmations "
-          "held back, %d help requests, %d modal loops driven\n  %s",
+          "held back, %d help requests, %d modal loops driven; %d waits for the window manager, "
+          "the longest %d ms\n  %s",
           static_cast<unsigned long long>(seed), events, matches, rips, wins,
-          monkey.HeldExitConfirmations, helpRequests, monkey.PilotSessions,
+          monkey.HeldExitConfirmations, helpRequests, monkey.PilotSessions, wmWaits, longestWmWait,
           qPrintable(counts.join(QStringLiteral(", "))));
 }
 
