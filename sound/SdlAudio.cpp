@@ -202,10 +202,11 @@ void SDLCALL MixMusic(void* mixer, Uint8* stream, int bytes) {
 
 } // namespace
 
-TSdlAudioSystem::TSdlAudioSystem(std::string folder) : mFolder(std::move(folder)) {
+TSdlAudioSystem::TSdlAudioSystem(std::string folder, int deviceFrames)
+    : mFolder(std::move(folder)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         throw TNoAudioDevice(std::string("звуковая система SDL не запускается: ") + SDL_GetError());
-    if (Mix_OpenAudio(DeviceRate, AUDIO_S16SYS, DeviceChannels, DeviceFrames) != 0) {
+    if (Mix_OpenAudio(DeviceRate, AUDIO_S16SYS, DeviceChannels, deviceFrames) != 0) {
         const char* driver = SDL_GetCurrentAudioDriver();
         std::string message = std::string("звуковое устройство не открывается (драйвер «") +
                               (driver ? driver : "нет") + "»): " + Mix_GetError();

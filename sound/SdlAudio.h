@@ -31,7 +31,8 @@ class TSdlAudioSystem : public IAudioSystem {
   public:
     // Opens the audio device; throws TNoAudioDevice naming the driver and SDL's reason.
     // Relative sound file names are taken from `folder`, or the current folder when it is empty.
-    explicit TSdlAudioSystem(std::string folder = {});
+    // `deviceFrames` is the device buffer asked for (measurements try other sizes).
+    explicit TSdlAudioSystem(std::string folder = {}, int deviceFrames = DeviceFrames);
     ~TSdlAudioSystem() override;
     TSdlAudioSystem(const TSdlAudioSystem&) = delete;
     TSdlAudioSystem& operator=(const TSdlAudioSystem&) = delete;
