@@ -97,20 +97,23 @@ int main(int argc, char** argv) {
         auto music = zel::snd::OpenSound(system, zel::snd::ESound::Music);
         zel::snd::TSoundPlayers players;
         players.mpMusic = music.get();
-        zel::snd::TSoundEvents events({[] { return true; }, [] { return true; }, [] { return false; }},
-                                      players);
+        zel::snd::TSoundEvents events(
+            {[] { return true; }, [] { return true; }, [] { return false; }}, players);
         music->SetOnEndOfPlay([&] { events.MusicNotify(); });
         Wait(300);
         startMark = recorded();
-        QElapsedTimer clock;
-        clock.start();
         events.MatchStarted();
-        if (busy) {
-            // From 100 ms before the end to 100 ms after it, by the wall clock.
-            QTimer::singleShot(int(songSeconds * 1000) - 100, [] { QThread::msleep(200); });
+        // With --busy: from 100 ms before the end, as the device plays it, for 200 ms.
+        const qint64 busyFrom = startMark + qint64((songSeconds - 0.1) * Rate);
+        while (recorded() - startMark < qint64((songSeconds + 2.5) * Rate)) {
+            Wait(5);
+            if (busy && recorded() >= busyFrom) {
+                QThread::msleep(200);
+                busy = false;
+                std::printf("the user-interface thread was busy from %.3f s into the song\n",
+                            double(recorded() - startMark) / Rate - 0.2);
+            }
         }
-        while (recorded() - startMark < qint64((songSeconds + 2.5) * Rate))
-            Wait(20);
         music->Rewind();
     }
 
@@ -145,10 +148,9 @@ int main(int argc, char** argv) {
         run = Silent(s, f) ? run + 1 : 0;
         gap = std::max(gap, run);
     }
-    std::printf("buffer %d frames%s: silence at the loop %.2f ms, repeat %+.2f ms from the song's "
+    std::printf("buffer %d frames: silence at the loop %.2f ms, repeat %+.2f ms from the song's "
                 "end (%+lld frames, match %.3f)\n",
-                frames, busy ? ", UI busy 200 ms" : "", 1000.0 * double(gap) / Rate,
-                1000.0 * double(bestLag - songFrames) / Rate,
+                frames, 1000.0 * double(gap) / Rate, 1000.0 * double(bestLag - songFrames) / Rate,
                 static_cast<long long>(bestLag - songFrames), best);
     return 0;
 }
