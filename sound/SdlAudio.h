@@ -20,7 +20,8 @@ class TNoAudioDevice : public std::runtime_error {
 };
 
 // SDL2_mixer underneath: wave files become chunks, each on a channel of its own; MIDI files
-// are played on the one music stream by our sequencer and FluidSynth (TMusicMixer).
+// are played on the one music stream by FluidSynth's player (TMusicMixer), which repeats a
+// song on the beat when the repeat query says yes.
 // Stop and Pause both hold the stream where it is, so a later Play goes on from that point;
 // the melody fades out over a few milliseconds first. A play's end is reported when the file
 // ends and when a stop, rewind or pause cuts it short; a Play on a playing player is no new

@@ -22,9 +22,9 @@ std::string SoundPath(const std::string& folder, const std::string& name);
 // The file's bytes; throws std::runtime_error (SoundFileError) when it is missing or unreadable.
 std::vector<std::uint8_t> ReadSoundFile(const std::string& path);
 
-// A MIDI file read and sequenced at the rate given; throws std::runtime_error saying what is
-// wrong with it.
-TMidiSong LoadMidiSong(const std::string& path, int sampleRate);
+// A MIDI file read and checked for the player; throws std::runtime_error saying what is wrong
+// with it.
+TMidiSong LoadMidiSong(const std::string& path);
 
 // A wave file that SDL can decode; throws std::runtime_error saying what is wrong with it.
 void CheckWaveFile(const std::string& path);
