@@ -74,23 +74,28 @@ class TstStartupSounds : public QObject {
 
 void TstStartupSounds::missingFile_data() {
     QTest::addColumn<QString>("missing");
-    QTest::addColumn<bool>("unreadable");
+    QTest::addColumn<QString>("content"); // "": no file; "garbage"; "half": the first half
     QTest::addColumn<QString>("driver");
     QTest::addColumn<QString>("reason");
-    for (const QString& driver : {QStringLiteral("dummy"), QStringLiteral("nosuchdriver")})
+    for (const QString& driver : {QStringLiteral("dummy"), QStringLiteral("nosuchdriver")}) {
         for (const QString& file : SoundFiles) {
             const bool midi = file.endsWith(".mid");
             QTest::newRow(qPrintable(file + " missing, " + driver))
-                << file << false << driver << "файла нет";
+                << file << "" << driver << "файла нет";
             QTest::newRow(qPrintable(file + " garbage, " + driver))
-                << file << true << driver
+                << file << "garbage" << driver
                 << (midi ? "это не стандартный MIDI-файл" : "это не звук в формате WAV");
         }
+        // The synthesiser's player would take it and play the first half only.
+        QTest::newRow(qPrintable("wind.mid cut short, " + driver))
+            << "wind.mid"
+            << "half" << driver << "дорожка MIDI-файла обрывается";
+    }
 }
 
 void TstStartupSounds::missingFile() {
     QFETCH(QString, missing);
-    QFETCH(bool, unreadable);
+    QFETCH(QString, content);
     QFETCH(QString, driver);
     QFETCH(QString, reason);
     const QString source = QCoreApplication::applicationDirPath() + "/sndTrack/";
@@ -101,10 +106,12 @@ void TstStartupSounds::missingFile() {
         const QString target = folder.filePath("sndTrack/" + file);
         if (file != missing) {
             QVERIFY2(QFile::copy(source + file, target), qPrintable(source + file));
-        } else if (unreadable) {
-            QFile garbage(target);
-            QVERIFY(garbage.open(QIODevice::WriteOnly));
-            garbage.write("this is not a sound file");
+        } else if (!content.isEmpty()) {
+            QFile whole(source + file), broken(target);
+            QVERIFY(whole.open(QIODevice::ReadOnly) && broken.open(QIODevice::WriteOnly));
+            const QByteArray bytes = whole.readAll();
+            broken.write(content == "half" ? bytes.left(bytes.size() / 2)
+                                           : QByteArray("this is not a sound file"));
         }
     }
     const QByteArray saved = qgetenv("SDL_AUDIODRIVER");
