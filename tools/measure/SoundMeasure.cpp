@@ -364,17 +364,17 @@ void Report(const TMarks& marks) {
                 "correlation %.3f over 3 s (1.000: the same opening)\n",
                 Correlation(fresh, again));
 
-    std::printf("loudness (BS.1770, ungated, active part) and peak:\n");
+    std::printf("loudness (BS.1770 by libebur128, ungated, active part) and peak:\n");
     for (const auto& e : marks.Effects) {
         const auto [a, b] = ActivePart(s, e.From, e.To);
         if (a < 0) {
             std::printf("  %-20s silent\n", e.Name);
             continue;
         }
-        std::printf("  %-20s %6.1f LUFS   peak %6.1f dBFS   %.2f s\n", e.Name,
+        std::printf("  %-20s %7.2f LUFS   peak %6.1f dBFS   %.2f s\n", e.Name,
                     Loudness(s, a, b + 1), PeakDb(s, a, b + 1), double(b + 1 - a) / Rate);
     }
-    std::printf("  %-20s %6.1f LUFS   peak %6.1f dBFS   %.2f s\n", "melody (wind.mid)",
+    std::printf("  %-20s %7.2f LUFS   peak %6.1f dBFS   %.2f s\n", "melody (wind.mid)",
                 Loudness(s, marks.MelodyAlone.From, marks.MelodyAlone.To),
                 PeakDb(s, marks.MelodyAlone.From, marks.MelodyAlone.To),
                 double(marks.MelodyAlone.To - marks.MelodyAlone.From) / Rate);
