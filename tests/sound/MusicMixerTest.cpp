@@ -184,3 +184,25 @@ TEST_F(MusicMixerTest, HoldFadesOutAndFallsSilent) {
     const std::size_t ms = std::size_t(Rate / 1000) * 2;
     EXPECT_LT(peak(fadeEnd - ms, fadeEnd), peak(0, ms) / 4);
 }
+
+// Held and resumed, the song goes on from where it was held: its end comes as much later as
+// it was held, not a whole song later.
+TEST_F(MusicMixerTest, ResumePlaysOnFromTheHeldPosition) {
+    const TMidiSong song = ReadMidiSong(TempoSong());
+    TMusicMixer mixer(Rate, 2, MusicSoundFonts());
+    long frame = 0, end = -1;
+    mixer.Start(&song, {[&] { end = frame; }, {}});
+    std::vector<std::int16_t> buffer(2 * 256);
+    const auto render = [&](double ms) {
+        for (const long until = frame + long(ms / MsPerFrame); frame < until; frame += 256)
+            mixer.Render(buffer.data(), 256);
+    };
+    render(1200);
+    mixer.Hold();
+    render(700); // held
+    EXPECT_TRUE(mixer.Active(&song));
+    mixer.Resume();
+    render(1000);
+    ASSERT_GE(end, 0) << "the end never came";
+    EXPECT_NEAR(double(end) * MsPerFrame, 1500 + 700, 2 * SlackMs + 256 * MsPerFrame);
+}
