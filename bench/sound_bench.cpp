@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the melody costs to synthesise: one second of the game's melody rendered by our
-// sequencer and FluidSynth with the soundfont the game would load, at the device's rate, a
-// device buffer at a time. The CPU time of one iteration, read in milliseconds, divided by 10
-// is the share of one core (in per cent) the melody adds to the game while it plays.
+// What the melody costs to synthesise: one second of the game's melody rendered by
+// FluidSynth's player and synthesiser with the soundfont the game would load, at the device's rate,
+// a device buffer at a time. The CPU time of one iteration, read in milliseconds, divided by 10 is
+// the share of one core (in per cent) the melody adds to the game while it plays.
 #include <benchmark/benchmark.h>
 
 #include "sound/MusicMixer.h"
@@ -20,7 +20,7 @@ void BM_MelodyOneSecond(benchmark::State& state) {
     const int rate = TSdlAudioSystem::DeviceRate;
     const int channels = TSdlAudioSystem::DeviceChannels;
     const int frames = TSdlAudioSystem::DeviceFrames;
-    const TMidiSong song = LoadMidiSong(ZELVARY_SNDTRACK_DIR "/wind.mid", rate);
+    const TMidiSong song = LoadMidiSong(ZELVARY_SNDTRACK_DIR "/wind.mid");
     TMusicMixer mixer(rate, channels, MusicSoundFonts());
     std::vector<std::int16_t> buffer(std::size_t(frames * channels));
     // Well into the song, where the most voices sound; a song that ends starts again.

@@ -12,6 +12,10 @@ namespace zel::snd {
 // stop, a rewind or a pause.
 using TEndOfPlay = std::function<void()>;
 
+// Asked on the same thread, a little before a play reaches the end of its file: whether the
+// end-of-play handler would then start it again from the beginning.
+using TRepeatQuery = std::function<bool()>;
+
 // One sound file on its device, opened at construction and positioned at its start.
 class IAudioPlayer {
   public:
@@ -29,6 +33,11 @@ class IAudioPlayer {
     virtual bool IsPlaying() const = 0;
 
     virtual void SetOnEndOfPlay(TEndOfPlay handler) = 0;
+    // A player that can go on into its start by itself asks `query` shortly before the end and,
+    // told yes, repeats on the beat: that end is no end of play and is not reported. A no, or
+    // a stop, rewind, pause or play since the answer, leaves the end to the report. Others
+    // never ask.
+    virtual void SetRepeatQuery(TRepeatQuery query) { (void)query; }
 };
 
 class IAudioSystem {

@@ -2,20 +2,13 @@
 #include "sound/MidiSong.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace zel::snd {
 
 namespace {
 
-struct TTimed {
-    std::uint64_t Tick;
-    int Track;
-    std::size_t Order;   // within the track
-    std::uint32_t Tempo; // microseconds a quarter, for tempo events
-    TMidiMessage Message;
-    bool IsTempo;
-};
+// FluidSynth's player holds at most this many tracks.
+constexpr std::uint32_t MaxTracks = 128;
 
 class TReader {
   public:
@@ -44,7 +37,6 @@ class TReader {
         if (n > mEnd - mAt) throw TMidiError("дорожка обрывается посреди события");
         mAt += n;
     }
-    std::size_t At() const { return mAt; }
 
   private:
     const std::vector<std::uint8_t>& mBytes;
@@ -58,18 +50,30 @@ std::uint32_t Big(const std::vector<std::uint8_t>& b, std::size_t at, int n) {
     return v;
 }
 
-int DataBytes(std::uint8_t status) {
-    const std::uint8_t kind = status & 0xf0;
-    return kind == 0xc0 || kind == 0xd0 ? 1 : 2;
+// The meta events whose length the player insists on: end of track, tempo, SMPTE offset,
+// time and key signature.
+bool MetaLengthFits(std::uint8_t type, std::uint32_t length) {
+    switch (type) {
+    case 0x2f:
+        return length == 0;
+    case 0x51:
+        return length == 3;
+    case 0x54:
+        return length == 5;
+    case 0x58:
+        return length == 4;
+    case 0x59:
+        return length == 2;
+    default:
+        return true;
+    }
 }
 
-// Reads one track's events into `out`; returns its end-of-track tick.
-std::uint64_t ReadTrack(TReader in, int track, std::vector<TTimed>& out) {
-    std::uint64_t tick = 0;
+// Walks one track's events up to its end-of-track, which must come last.
+void ReadTrack(TReader in) {
     std::uint8_t running = 0;
-    std::size_t order = 0;
     while (!in.AtEnd()) {
-        tick += in.VarLen();
+        in.VarLen();
         std::uint8_t status = in.Peek();
         if (status & 0x80)
             in.Byte();
@@ -78,109 +82,72 @@ std::uint64_t ReadTrack(TReader in, int track, std::vector<TTimed>& out) {
         else
             throw TMidiError("событие без байта состояния");
         if (status == 0xff) {
+            running = 0; // system messages end the running status
             const std::uint8_t type = in.Byte();
             const std::uint32_t length = in.VarLen();
-            if (type == 0x2f) return tick;
+            if (!MetaLengthFits(type, length)) throw TMidiError("неверная длина метасобытия");
             if (type == 0x51 && length == 3) {
                 std::uint32_t tempo = std::uint32_t(in.Byte()) << 16;
                 tempo |= std::uint32_t(in.Byte()) << 8;
                 tempo |= in.Byte();
                 if (tempo == 0) throw TMidiError("нулевой темп");
-                out.push_back({tick, track, order++, tempo, {}, true});
             } else {
                 in.Skip(length);
             }
+            if (type == 0x2f) return;
             continue;
         }
-        if (status == 0xf0 || status == 0xf7) {
+        if (status == 0xf0) {
+            running = 0;
             in.Skip(in.VarLen());
             continue;
         }
         if (status >= 0xf0) throw TMidiError("неизвестное системное событие");
         running = status;
-        TMidiMessage m;
-        m.Status = status;
-        m.Data1 = in.Byte() & 0x7f;
-        if (DataBytes(status) == 2) m.Data2 = in.Byte() & 0x7f;
-        out.push_back({tick, track, order++, 0, m, false});
+        in.Byte();
+        const std::uint8_t kind = status & 0xf0;
+        if (kind != 0xc0 && kind != 0xd0) in.Byte();
     }
     throw TMidiError("у дорожки нет конца");
 }
 
 } // namespace
 
-TMidiSong ParseMidi(const std::vector<std::uint8_t>& bytes, int sampleRate) {
+TMidiSong ReadMidiSong(std::vector<std::uint8_t> bytes) {
     if (bytes.size() < 14 || !std::equal(bytes.begin(), bytes.begin() + 4, "MThd"))
         throw TMidiError("это не стандартный MIDI-файл");
-    const std::uint32_t headerLength = Big(bytes, 4, 4);
-    if (headerLength < 6 || headerLength > bytes.size() - 8)
-        throw TMidiError("заголовок MIDI-файла повреждён");
+    if (Big(bytes, 4, 4) != 6) throw TMidiError("заголовок MIDI-файла повреждён");
     const std::uint32_t format = Big(bytes, 8, 2);
     const std::uint32_t tracks = Big(bytes, 10, 2);
     const std::uint32_t division = Big(bytes, 12, 2);
     if (format > 1)
         throw TMidiError("формат MIDI-файла " + std::to_string(format) + " не поддерживается");
     if (tracks == 0) throw TMidiError("в MIDI-файле нет дорожек");
+    if (tracks > MaxTracks) throw TMidiError("в MIDI-файле больше 128 дорожек");
+    if (division & 0x8000) throw TMidiError("время в кадрах SMPTE не поддерживается");
     if (division == 0) throw TMidiError("в MIDI-файле нулевое деление четверти");
 
-    std::vector<TTimed> events;
-    std::uint64_t endTick = 0;
-    std::size_t at = 8 + headerLength;
+    std::size_t at = 14;
     for (std::uint32_t t = 0; t < tracks; ++t) {
         // Chunks of other kinds may lie between the tracks; they are skipped.
         for (;;) {
             if (bytes.size() - at < 8) throw TMidiError("MIDI-файл обрывается: не хватает дорожек");
             const std::uint32_t length = Big(bytes, at + 4, 4);
             if (length > bytes.size() - at - 8) throw TMidiError("дорожка MIDI-файла обрывается");
-            const bool isTrack =
-                std::equal(bytes.begin() + long(at), bytes.begin() + long(at) + 4, "MTrk");
+            const auto id = bytes.begin() + long(at);
+            if (std::any_of(id, id + 4, [](std::uint8_t c) { return c & 0x80; }))
+                throw TMidiError("MIDI-файл повреждён: неверное имя блока");
+            const bool isTrack = std::equal(id, id + 4, "MTrk");
             at += 8;
             if (isTrack) {
-                endTick =
-                    std::max(endTick, ReadTrack(TReader(bytes, at, at + length), int(t), events));
+                ReadTrack(TReader(bytes, at, at + length));
                 at += length;
                 break;
             }
             at += length;
         }
     }
-    std::stable_sort(events.begin(), events.end(), [](const TTimed& a, const TTimed& b) {
-        if (a.Tick != b.Tick) return a.Tick < b.Tick;
-        if (a.Track != b.Track) return a.Track < b.Track;
-        return a.Order < b.Order;
-    });
-
-    // Seconds a tick: SMPTE time is fixed; metrical time follows the tempo changes.
-    const bool smpte = division & 0x8000;
-    double secondsPerTick;
-    if (smpte) {
-        const int fps = -int(std::int8_t(division >> 8));
-        const int perFrame = int(division & 0xff);
-        if (fps <= 0 || perFrame <= 0) throw TMidiError("неверное деление времени SMPTE");
-        secondsPerTick = 1.0 / (fps * perFrame);
-    } else {
-        secondsPerTick = 0.5 / division; // 120 beats a minute until a tempo is set
-    }
-    TMidiSong song;
-    double seconds = 0;
-    std::uint64_t tick = 0;
-    const auto frameAt = [&](std::uint64_t t) {
-        return std::uint64_t(
-            std::llround((seconds + double(t - tick) * secondsPerTick) * sampleRate));
-    };
-    for (const TTimed& e : events) {
-        seconds += double(e.Tick - tick) * secondsPerTick;
-        tick = e.Tick;
-        if (e.IsTempo) {
-            if (!smpte) secondsPerTick = e.Tempo / 1e6 / division;
-            continue;
-        }
-        TMidiMessage m = e.Message;
-        m.Frame = frameAt(tick);
-        song.Messages.push_back(m);
-    }
-    song.EndFrame = frameAt(std::max(endTick, tick));
-    return song;
+    return {std::move(bytes), int(division)};
 }
 
 } // namespace zel::snd

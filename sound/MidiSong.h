@@ -8,19 +8,11 @@
 
 namespace zel::snd {
 
-// A standard MIDI file flattened into channel messages at sample frames of one rate. The song
-// ends at its last end-of-track, not when the synthesiser's tails die away, so a loop that
-// starts again there keeps the beat.
-struct TMidiMessage {
-    std::uint64_t Frame = 0;
-    std::uint8_t Status = 0; // a channel message: 0x80..0xef
-    std::uint8_t Data1 = 0;
-    std::uint8_t Data2 = 0;
-};
-
+// A standard MIDI file, read through once at start-up so that FluidSynth's player, which only
+// logs what it cannot read, is handed nothing it would refuse or cut short.
 struct TMidiSong {
-    std::vector<TMidiMessage> Messages; // in playing order
-    std::uint64_t EndFrame = 0;
+    std::vector<std::uint8_t> Bytes; // the whole file, for the player
+    int Division = 0;                // ticks a quarter note
 };
 
 // What is wrong with a file that is no playable MIDI file, said for the player (in Russian).
@@ -29,7 +21,8 @@ class TMidiError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Formats 0 and 1, ticks per quarter or SMPTE time; tempo changes on any track apply to all.
-TMidiSong ParseMidi(const std::vector<std::uint8_t>& bytes, int sampleRate);
+// Formats 0 and 1 in ticks a quarter note; every track ends with its end-of-track. Throws
+// TMidiError saying what is wrong.
+TMidiSong ReadMidiSong(std::vector<std::uint8_t> bytes);
 
 } // namespace zel::snd

@@ -43,14 +43,15 @@ std::vector<std::string> MusicSoundFonts() {
 
 TMusicMixer::TMusicMixer(int sampleRate, int channels, const std::vector<std::string>& soundFonts)
     : mRate(sampleRate), mChannels(channels) {
-    for (auto& c : mChannelState)
-        c.Controls.fill(-1);
     mSettings = new_fluid_settings();
     fluid_settings_setnum(mSettings, "synth.sample-rate", sampleRate);
     // Locking tens of megabytes of samples in memory buys nothing for one background melody.
     fluid_settings_setint(mSettings, "synth.lock-memory", 0);
     // Our own lock guards every call.
     fluid_settings_setint(mSettings, "synth.threadsafe-api", 0);
+    // The last bar rings on into the repeat: the player leaves the synthesiser as it is at the
+    // song's end.
+    fluid_settings_setint(mSettings, "player.reset-synth", 0);
     fluid_settings_setint(mSettings, "synth.chorus.active", 0);
     fluid_settings_setint(mSettings, "synth.polyphony", 96);
     fluid_settings_setnum(mSettings, "synth.gain", 1.0);
@@ -73,15 +74,40 @@ TMusicMixer::TMusicMixer(int sampleRate, int channels, const std::vector<std::st
 }
 
 TMusicMixer::~TMusicMixer() {
+    DeletePlayer();
     delete_fluid_synth(mSynth);
     delete_fluid_settings(mSettings);
 }
 
-void TMusicMixer::Start(const TMidiSong* song, std::function<void()> onEnd) {
+void TMusicMixer::NewPlayer() {
+    DeletePlayer();
+    mTotalTicks = 0;
+    mPlayer = new_fluid_player(mSynth);
+    if (mPlayer &&
+        fluid_player_add_mem(mPlayer, mSong->Bytes.data(), mSong->Bytes.size()) != FLUID_OK)
+        DeletePlayer();
+}
+
+void TMusicMixer::DeletePlayer() {
+    if (mPlayer) delete_fluid_player(mPlayer);
+    mPlayer = nullptr;
+}
+
+// Every control call voids a repeat asked for and a question under way: the answer was for the
+// play as it was.
+void TMusicMixer::NewPass() {
+    ++mPass;
+    mAsked = false;
+    if (mRepeats && mPlayer) fluid_player_set_loop(mPlayer, 0);
+    mRepeats = false;
+}
+
+void TMusicMixer::Start(const TMidiSong* song, THooks hooks) {
     std::lock_guard lock(mMutex);
+    NewPass();
     const bool sameSong = song == mSong;
     mSong = song;
-    mOnEnd = std::move(onEnd);
+    mHooks = std::move(hooks);
     mTaken = true;
     switch (mRender) {
     case ERender::Fading:
@@ -92,17 +118,17 @@ void TMusicMixer::Start(const TMidiSong* song, std::function<void()> onEnd) {
         [[fallthrough]];
     case ERender::Playing:
     case ERender::Silent:
-        ResetSynth();
-        ForgetControllers();
+        fluid_synth_system_reset(mSynth);
         break;
     }
-    mNext = 0;
-    mFrame = 0;
+    NewPlayer();
+    if (mPlayer) fluid_player_play(mPlayer);
     mRender = ERender::Playing;
 }
 
 void TMusicMixer::Hold() {
     std::lock_guard lock(mMutex);
+    NewPass();
     if (mRender == ERender::Playing) {
         mRender = ERender::Fading;
         mFadeLeft = mRate * FadeMs / 1000;
@@ -114,16 +140,20 @@ void TMusicMixer::Hold() {
 
 void TMusicMixer::Resume() {
     std::lock_guard lock(mMutex);
+    NewPass();
     mTaken = true;
     if (mRender == ERender::Fading) {
         if (mAfterFade == EAfterFade::Hold) mAfterFade = EAfterFade::Resume;
     } else if (mRender != ERender::Playing) {
+        if (!mPlayer && mSong) NewPlayer();
+        if (mPlayer) fluid_player_play(mPlayer);
         mRender = ERender::Playing;
     }
 }
 
 void TMusicMixer::Rewind() {
     std::lock_guard lock(mMutex);
+    NewPass();
     mTaken = false;
     switch (mRender) {
     case ERender::Playing:
@@ -135,24 +165,24 @@ void TMusicMixer::Rewind() {
         mAfterFade = EAfterFade::Rewind;
         return;
     case ERender::Silent:
-        ResetSynth();
-        ForgetControllers();
-        break;
+        fluid_synth_system_reset(mSynth);
+        DeletePlayer();
+        return;
     case ERender::Ringing:
-        break;
+        return;
     }
-    mNext = 0;
-    mFrame = 0;
 }
 
 void TMusicMixer::Drop(const TMidiSong* song) {
     std::lock_guard lock(mMutex);
     if (mSong != song) return;
+    NewPass();
     mSong = nullptr;
-    mOnEnd = nullptr;
+    mHooks = {};
     mTaken = false;
     mRender = ERender::Silent;
-    ResetSynth();
+    DeletePlayer();
+    fluid_synth_system_reset(mSynth);
 }
 
 bool TMusicMixer::Active(const TMidiSong* song) const {
@@ -160,64 +190,33 @@ bool TMusicMixer::Active(const TMidiSong* song) const {
     return mSong == song && mTaken;
 }
 
-void TMusicMixer::SendMessage(const TMidiMessage& m) {
-    const int channel = m.Status & 0x0f;
-    auto& state = mChannelState[std::size_t(channel)];
-    switch (m.Status & 0xf0) {
-    case 0x80:
-        fluid_synth_noteoff(mSynth, channel, m.Data1);
-        break;
-    case 0x90:
-        if (m.Data2)
-            fluid_synth_noteon(mSynth, channel, m.Data1, m.Data2);
-        else
-            fluid_synth_noteoff(mSynth, channel, m.Data1);
-        break;
-    case 0xa0:
-        fluid_synth_key_pressure(mSynth, channel, m.Data1, m.Data2);
-        break;
-    case 0xb0:
-        fluid_synth_cc(mSynth, channel, m.Data1, m.Data2);
-        if (m.Data1 < state.Controls.size()) state.Controls[m.Data1] = m.Data2;
-        break;
-    case 0xc0:
-        fluid_synth_program_change(mSynth, channel, m.Data1);
-        state.Program = m.Data1;
-        break;
-    case 0xd0:
-        fluid_synth_channel_pressure(mSynth, channel, m.Data1);
-        break;
-    case 0xe0:
-        state.PitchBend = m.Data1 | (m.Data2 << 7);
-        fluid_synth_pitch_bend(mSynth, channel, state.PitchBend);
-        break;
-    default:
-        break;
-    }
+void TMusicMixer::RepeatAtEnd(std::uint64_t pass) {
+    std::lock_guard lock(mMutex);
+    if (pass != mPass || mRender != ERender::Playing || !mPlayer) return;
+    fluid_player_set_loop(mPlayer, -1);
+    mRepeats = true;
 }
 
-// Silences every voice and empties the reverb, so nothing of the old sound comes back.
-void TMusicMixer::ResetSynth() {
-    fluid_synth_system_reset(mSynth);
+int TMusicMixer::TotalTicks() {
+    if (mTotalTicks <= 0 && mPlayer) mTotalTicks = fluid_player_get_total_ticks(mPlayer);
+    return mTotalTicks; // 0 until the player has read the file
 }
 
-void TMusicMixer::ForgetControllers() {
-    for (auto& c : mChannelState) {
-        c.Program = -1;
-        c.Controls.fill(-1);
-        c.PitchBend = -1;
-    }
+// The player counts on past the last end-of-track for a while before it calls itself done,
+// so its position says when the song is over.
+bool TMusicMixer::SongOver() {
+    if (!mPlayer || fluid_player_get_status(mPlayer) != FLUID_PLAYER_PLAYING) return true;
+    return TotalTicks() > 0 && fluid_player_get_current_tick(mPlayer) >= TotalTicks();
 }
 
-void TMusicMixer::ChaseControllers() {
-    for (int channel = 0; channel < int(mChannelState.size()); ++channel) {
-        const auto& c = mChannelState[std::size_t(channel)];
-        if (c.Program >= 0) fluid_synth_program_change(mSynth, channel, c.Program);
-        for (int control = 0; control < int(c.Controls.size()); ++control)
-            if (c.Controls[std::size_t(control)] >= 0)
-                fluid_synth_cc(mSynth, channel, control, c.Controls[std::size_t(control)]);
-        if (c.PitchBend >= 0) fluid_synth_pitch_bend(mSynth, channel, c.PitchBend);
-    }
+// Asks once for a repeat when the end is near, by the player's position and tempo.
+void TMusicMixer::AskNearEnd() {
+    if (mAsked || mRepeats || !mHooks.OnNearEnd || !mPlayer || TotalTicks() <= 0) return;
+    const double quarterMs = fluid_player_get_midi_tempo(mPlayer) / 1000.0;
+    const int ticksLeft = TotalTicks() - fluid_player_get_current_tick(mPlayer);
+    if (double(ticksLeft) * quarterMs / mSong->Division > NearEndMs) return;
+    mAsked = true;
+    mHooks.OnNearEnd(mPass);
 }
 
 void TMusicMixer::Synthesize(int frames) {
@@ -235,24 +234,19 @@ void TMusicMixer::Render(std::int16_t* out, int frames) {
     while (done < frames) {
         const int left = frames - done;
         if (mRender == ERender::Playing) {
-            const auto& messages = mSong->Messages;
-            while (mNext < messages.size() && messages[mNext].Frame <= mFrame)
-                SendMessage(messages[mNext++]);
-            if (mFrame >= mSong->EndFrame) {
-                // The end of the song: the tails ring on, the player hears of it at once.
+            if (SongOver()) {
+                // The end, with no repeat asked for: the tails ring on, the player hears of it
+                // at once.
                 mRender = ERender::Ringing;
                 mTaken = false;
                 mQuietFrames = 0;
-                if (mOnEnd) mOnEnd();
+                if (mHooks.OnEnd) mHooks.OnEnd();
                 continue;
             }
-            std::uint64_t until = mSong->EndFrame;
-            if (mNext < messages.size()) until = std::min(until, messages[mNext].Frame);
-            const int n = int(std::min<std::uint64_t>(std::uint64_t(left), until - mFrame));
-            Synthesize(n);
-            mFrame += std::uint64_t(n);
-            done += n;
-            if (!gains.empty()) gains.resize(gains.size() + std::size_t(n), 1.0f);
+            Synthesize(left);
+            done += left;
+            if (!gains.empty()) gains.resize(gains.size() + std::size_t(left), 1.0f);
+            AskNearEnd();
         } else if (mRender == ERender::Fading) {
             const int n = std::min(left, mFadeLeft);
             const int total = mRate * FadeMs / 1000;
@@ -263,26 +257,24 @@ void TMusicMixer::Render(std::int16_t* out, int frames) {
             mFadeLeft -= n;
             done += n;
             if (mFadeLeft > 0) continue;
-            ResetSynth();
+            // Nothing of the old sound comes back: no voice, no reverb.
+            fluid_synth_system_reset(mSynth);
             switch (mAfterFade) {
-            case EAfterFade::Hold:
-                ChaseControllers();
+            case EAfterFade::Hold: // the player keeps its position
+                if (mPlayer) fluid_player_stop(mPlayer);
                 mRender = ERender::Silent;
                 break;
-            case EAfterFade::Resume:
-                ChaseControllers();
+            case EAfterFade::Resume: // from the same position, its instruments chased
+                if (mPlayer) fluid_player_stop(mPlayer), fluid_player_play(mPlayer);
                 mRender = ERender::Playing;
                 break;
             case EAfterFade::Rewind:
-                ForgetControllers();
-                mNext = 0;
-                mFrame = 0;
+                DeletePlayer();
                 mRender = ERender::Silent;
                 break;
             case EAfterFade::Restart:
-                ForgetControllers();
-                mNext = 0;
-                mFrame = 0;
+                NewPlayer();
+                if (mPlayer) fluid_player_play(mPlayer);
                 mRender = ERender::Playing;
                 break;
             }

@@ -167,6 +167,8 @@ class TChunkPlayer : public TSdlPlayer {
 class TMusicPlayer : public TSdlPlayer {
   public:
     TMusicPlayer(TMusicMixer& mixer, TMidiSong song) : mMixer(mixer), mSong(std::move(song)) {}
+
+    void SetRepeatQuery(TRepeatQuery query) override { mRepeatQuery = std::move(query); }
     ~TMusicPlayer() override {
         if (sOwner == this) sOwner = nullptr;
         mMixer.Drop(&mSong);
@@ -178,7 +180,12 @@ class TMusicPlayer : public TSdlPlayer {
         TMusicPlayer* previous = sOwner;
         sOwner = this;
         TNotifier* notifier = Notifier();
-        mMixer.Start(&mSong, [notifier] { notifier->PostStreamFinished(); });
+        mMixer.Start(&mSong, {[notifier] { notifier->PostStreamFinished(); },
+                              [this, notifier](std::uint64_t pass) {
+                                  QMetaObject::invokeMethod(
+                                      notifier, [this, pass] { AnswerRepeat(pass); },
+                                      Qt::QueuedConnection);
+                              }});
         if (previous && previous != this) previous->Sync();
         return true;
     }
@@ -187,9 +194,15 @@ class TMusicPlayer : public TSdlPlayer {
     void StreamHalt() override { mMixer.Rewind(); }
 
   private:
+    void AnswerRepeat(std::uint64_t pass) {
+        if (sOwner == this && IsPlaying() && mRepeatQuery && mRepeatQuery())
+            mMixer.RepeatAtEnd(pass);
+    }
+
     static inline TMusicPlayer* sOwner = nullptr;
     TMusicMixer& mMixer;
     TMidiSong mSong;
+    TRepeatQuery mRepeatQuery;
 };
 
 // SDL_mixer's music hook: the mixer clears the buffer, the music goes in first, the effects
@@ -202,10 +215,11 @@ void SDLCALL MixMusic(void* mixer, Uint8* stream, int bytes) {
 
 } // namespace
 
-TSdlAudioSystem::TSdlAudioSystem(std::string folder) : mFolder(std::move(folder)) {
+TSdlAudioSystem::TSdlAudioSystem(std::string folder, int deviceFrames)
+    : mFolder(std::move(folder)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         throw TNoAudioDevice(std::string("звуковая система SDL не запускается: ") + SDL_GetError());
-    if (Mix_OpenAudio(DeviceRate, AUDIO_S16SYS, DeviceChannels, DeviceFrames) != 0) {
+    if (Mix_OpenAudio(DeviceRate, AUDIO_S16SYS, DeviceChannels, deviceFrames) != 0) {
         const char* driver = SDL_GetCurrentAudioDriver();
         std::string message = std::string("звуковое устройство не открывается (драйвер «") +
                               (driver ? driver : "нет") + "»): " + Mix_GetError();
@@ -229,7 +243,7 @@ TSdlAudioSystem::~TSdlAudioSystem() {
 std::unique_ptr<IAudioPlayer> TSdlAudioSystem::Open(const std::string& name) {
     const std::string path = SoundPath(mFolder, name);
     if (IsMidiPath(path)) {
-        TMidiSong song = LoadMidiSong(path, mRate);
+        TMidiSong song = LoadMidiSong(path);
         if (!mMusic) {
             try {
                 mMusic = std::make_unique<TMusicMixer>(mRate, mDeviceChannels, mSoundFonts);

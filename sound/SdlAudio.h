@@ -20,7 +20,8 @@ class TNoAudioDevice : public std::runtime_error {
 };
 
 // SDL2_mixer underneath: wave files become chunks, each on a channel of its own; MIDI files
-// are played on the one music stream by our sequencer and FluidSynth (TMusicMixer).
+// are played on the one music stream by FluidSynth's player (TMusicMixer), which repeats a
+// song on the beat when the repeat query says yes.
 // Stop and Pause both hold the stream where it is, so a later Play goes on from that point;
 // the melody fades out over a few milliseconds first. A play's end is reported when the file
 // ends and when a stop, rewind or pause cuts it short; a Play on a playing player is no new
@@ -31,7 +32,8 @@ class TSdlAudioSystem : public IAudioSystem {
   public:
     // Opens the audio device; throws TNoAudioDevice naming the driver and SDL's reason.
     // Relative sound file names are taken from `folder`, or the current folder when it is empty.
-    explicit TSdlAudioSystem(std::string folder = {});
+    // `deviceFrames` is the device buffer asked for (measurements try other sizes).
+    explicit TSdlAudioSystem(std::string folder = {}, int deviceFrames = DeviceFrames);
     ~TSdlAudioSystem() override;
     TSdlAudioSystem(const TSdlAudioSystem&) = delete;
     TSdlAudioSystem& operator=(const TSdlAudioSystem&) = delete;

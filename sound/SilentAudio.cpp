@@ -22,7 +22,7 @@ class TSilentPlayer : public IAudioPlayer {
 std::unique_ptr<IAudioPlayer> TSilentAudioSystem::Open(const std::string& name) {
     const std::string path = SoundPath(mFolder, name);
     if (IsMidiPath(path))
-        LoadMidiSong(path, 44100);
+        LoadMidiSong(path);
     else
         CheckWaveFile(path);
     return std::make_unique<TSilentPlayer>();

@@ -40,6 +40,22 @@ TOwnedSoundPlayers OpenAllSounds(IAudioSystem& system) {
 TSoundEvents::TSoundEvents(TSoundState state, TSoundPlayers players)
     : mState(std::move(state)), mPlayers(players) {}
 
+TSoundEvents::~TSoundEvents() {
+    if (mAsking && mAsking == mPlayers.mpMusic) mAsking->SetRepeatQuery({});
+}
+
+IAudioPlayer& TSoundEvents::Music() {
+    if (mAsking != mPlayers.mpMusic) {
+        mAsking = mPlayers.mpMusic;
+        mAsking->SetRepeatQuery([this] { return MusicRepeats(); });
+    }
+    return *mPlayers.mpMusic;
+}
+
+bool TSoundEvents::MusicRepeats() const {
+    return !mState.WinnerVisible() && !mAppMinimized && mState.MusicOn();
+}
+
 void TSoundEvents::RipTick() {
     if (mState.SoundOn()) mPlayers.mpClick->Play();
 }
@@ -51,41 +67,40 @@ void TSoundEvents::InsectKilled(bool ownKill) {
 }
 
 void TSoundEvents::WinnerShown() {
-    if (mState.MusicOn()) mPlayers.mpMusic->Stop();
+    if (mState.MusicOn()) Music().Stop();
     if (mState.SoundOn()) mPlayers.mpWin->Play();
 }
 
 void TSoundEvents::MatchStarted() {
-    if (!mPlayers.mpMusic->IsPlaying() && mState.MusicOn()) {
-        mPlayers.mpMusic->Rewind();
-        mPlayers.mpMusic->Play();
+    if (!Music().IsPlaying() && mState.MusicOn()) {
+        Music().Rewind();
+        Music().Play();
     }
 }
 
 void TSoundEvents::MusicSwitched() {
     if (mState.MusicOn()) {
-        mPlayers.mpMusic->Play();
+        Music().Play();
     } else {
-        mPlayers.mpMusic->Rewind();
-        mPlayers.mpMusic->Stop();
+        Music().Rewind();
+        Music().Stop();
     }
 }
 
 void TSoundEvents::AppMinimize() {
     mAppMinimized = true;
-    if (mState.MusicOn()) mPlayers.mpMusic->Pause();
+    if (mState.MusicOn()) Music().Pause();
 }
 
 void TSoundEvents::AppRestore() {
     mAppMinimized = false;
-    if (mState.MusicOn()) mPlayers.mpMusic->Play();
+    if (mState.MusicOn()) Music().Play();
 }
 
 void TSoundEvents::MusicNotify() {
-    if (mState.WinnerVisible() || mAppMinimized) return;
-    if (mState.MusicOn()) {
-        mPlayers.mpMusic->Rewind();
-        mPlayers.mpMusic->Play();
+    if (MusicRepeats()) {
+        Music().Rewind();
+        Music().Play();
     }
 }
 

@@ -45,6 +45,9 @@ struct TSoundState {
 class TSoundEvents {
   public:
     explicit TSoundEvents(TSoundState state, TSoundPlayers players = {});
+    ~TSoundEvents();
+    TSoundEvents(const TSoundEvents&) = delete;
+    TSoundEvents& operator=(const TSoundEvents&) = delete;
 
     TSoundPlayers& Players() { return mPlayers; }
 
@@ -63,13 +66,20 @@ class TSoundEvents {
     void AppRestore();
     // mpMusic's end-of-play report (mpMusicNotify).
     void MusicNotify();
+    // Whether MusicNotify would start the melody again now: what mpMusic is told when it asks
+    // before its end, so a player that can repeats on the beat instead.
+    bool MusicRepeats() const;
 
     bool AppMinimized() const { return mAppMinimized; }
 
   private:
+    // mpMusic, once told whom to ask about a repeat.
+    IAudioPlayer& Music();
+
     TSoundState mState;
     TSoundPlayers mPlayers;
     bool mAppMinimized = false;
+    IAudioPlayer* mAsking = nullptr; // the melody player told to ask MusicRepeats
 };
 
 } // namespace zel::snd

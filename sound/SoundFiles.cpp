@@ -63,10 +63,10 @@ std::vector<std::uint8_t> ReadWaveFile(const std::string& path) {
     return bytes;
 }
 
-TMidiSong LoadMidiSong(const std::string& path, int sampleRate) {
-    const auto bytes = ReadSoundFile(path);
+TMidiSong LoadMidiSong(const std::string& path) {
+    auto bytes = ReadSoundFile(path);
     try {
-        return ParseMidi(bytes, sampleRate);
+        return ReadMidiSong(std::move(bytes));
     } catch (const TMidiError& e) {
         throw std::runtime_error(SoundFileError(path, e.what()));
     }

@@ -30,9 +30,9 @@ std::vector<std::uint8_t> ReadWaveFile(const std::string& path);
 // Whether a RIFF wave's data chunk claims more bytes than follow it.
 bool WaveDataCutShort(const std::vector<std::uint8_t>& bytes);
 
-// A MIDI file read and sequenced at the rate given; throws std::runtime_error saying what is
-// wrong with it.
-TMidiSong LoadMidiSong(const std::string& path, int sampleRate);
+// A MIDI file read and checked for the player; throws std::runtime_error saying what is wrong
+// with it.
+TMidiSong LoadMidiSong(const std::string& path);
 
 // A wave file that SDL can decode; throws std::runtime_error saying what is wrong with it.
 void CheckWaveFile(const std::string& path);

@@ -16,6 +16,8 @@ packages=(
   libgl-dev
   # audio: SDL2_mixer with FluidSynth and a General MIDI soundfont
   libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev libfluidsynth3 timgm6mb-soundfont
+  # the loudness meter of the sound tools
+  libebur128-dev
   # real windows under a virtual X server and a real window manager; the X library the
   # window manager hints are written with
   xvfb xauth xdotool imagemagick x11-utils x11-xkb-utils openbox libxcb1-dev python3

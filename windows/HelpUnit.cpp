@@ -2,17 +2,14 @@
 #include "windows/HelpUnit.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMimeDatabase>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
-#include <QStandardPaths>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -21,10 +18,6 @@
 #include "windows/DataDir.h"
 
 namespace zel::win {
-
-std::function<bool(const QUrl&)> DesktopOpen = [](const QUrl& url) {
-    return QDesktopServices::openUrl(url);
-};
 
 namespace {
 
@@ -59,36 +52,6 @@ class TRulesBrowser : public QTextBrowser {
         return {};
     }
 };
-
-// The types a viewer of the file could be registered for: its own, its aliases and the types
-// it is a kind of, but not the catch-all of every file.
-QStringList ViewableTypes(const QString& filePath) {
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(filePath, QMimeDatabase::MatchExtension);
-    if (!type.isValid() || type.isDefault()) return {};
-    QStringList types = QStringList{type.name()} + type.aliases() + type.allAncestors();
-    types.removeAll(QStringLiteral("application/octet-stream"));
-    return types;
-}
-
-// Whether one of the sections of a desktop-entry style file gives an application for a type.
-bool ListsViewer(const QString& listFile, const QStringList& sections, const QStringList& types) {
-    QFile file(listFile);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return false;
-    bool inSection = false;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
-        if (line.startsWith(u'[')) {
-            inSection = sections.contains(line.mid(1, line.size() - 2));
-            continue;
-        }
-        const qsizetype eq = line.indexOf(u'=');
-        if (!inSection || eq <= 0 || !types.contains(line.left(eq).trimmed())) continue;
-        const QStringList apps = line.mid(eq + 1).split(u';', Qt::SkipEmptyParts);
-        for (const QString& app : apps)
-            if (!app.trimmed().isEmpty()) return true;
-    }
-    return false;
-}
 
 } // namespace
 
@@ -127,29 +90,8 @@ bool THelpForm::LoadRules(const QString& path) {
     return true;
 }
 
-bool DesktopHasViewerFor(const QString& filePath) {
-    const QStringList types = ViewableTypes(filePath);
-    if (types.isEmpty()) return false;
-    const QStringList chosen{QStringLiteral("Default Applications"),
-                             QStringLiteral("Added Associations")};
-    const QStringList cache{QStringLiteral("MIME Cache")};
-    for (const QString& dir :
-         QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation))
-        if (ListsViewer(dir + QStringLiteral("/mimeapps.list"), chosen, types)) return true;
-    for (const QString& dir :
-         QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation))
-        if (ListsViewer(dir + QStringLiteral("/mimeapps.list"), chosen, types) ||
-            ListsViewer(dir + QStringLiteral("/mimeinfo.cache"), cache, types))
-            return true;
-    return false;
-}
-
 void ShowHelp(const QUrl& helpFile) {
     const QString helpPath = helpFile.toLocalFile();
-    if (!helpPath.isEmpty() && QFileInfo(helpPath).isFile() && DesktopHasViewerFor(helpPath) &&
-        DesktopOpen && DesktopOpen(helpFile))
-        return;
-
     if (!TheHelpForm) {
         TheHelpForm = new THelpForm;
         TheHelpForm->setAttribute(Qt::WA_DeleteOnClose);

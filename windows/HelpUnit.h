@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Help: F1 and "Содержание". The help file goes to the desktop's viewer when the desktop has
-// one for it; otherwise the game shows its own rules window, built from Help/rules.html.
+// Help: F1 and "Содержание" show the game's own rules window, built from Help/rules.html: the
+// same Russian rules with the game's pictures on every desktop, whatever it would open a Windows
+// help file with.
 
 #include <QString>
 #include <QUrl>
 #include <QWidget>
-
-#include <functional>
 
 class QTextBrowser;
 
@@ -33,16 +32,8 @@ class THelpForm : public QWidget {
     QTextBrowser* Text;
 };
 
-// Whether an application of this desktop is registered for the type of the file (the
-// mimeapps.list defaults and associations and the mimeinfo.cache of the XDG folders).
-bool DesktopHasViewerFor(const QString& filePath);
-
-// Hands a file to the desktop; true when the desktop took it. Replaceable for tests.
-extern std::function<bool(const QUrl&)> DesktopOpen;
-
-// The help command: hands helpFile to the desktop when it exists and the desktop has a viewer
-// for it; otherwise opens the rules window on rules.html from the help file's folder and
-// brings it to the front.
+// The help command: opens the rules window on rules.html from the help file's folder (the
+// data folder's Help/ when none is named) and brings it to the front.
 void ShowHelp(const QUrl& helpFile);
 
 // The rules window while it is open; null before the first ShowHelp and once it is closed.

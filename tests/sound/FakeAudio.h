@@ -29,6 +29,7 @@ class TFakeAudioPlayer : public IAudioPlayer {
     void Pause() override;
     bool IsPlaying() const override { return mPlaying; }
     void SetOnEndOfPlay(TEndOfPlay handler) override { mOnEndOfPlay = std::move(handler); }
+    void SetRepeatQuery(TRepeatQuery query) override { mRepeatQuery = std::move(query); }
 
     const std::string& Name() const { return mName; }
     bool IsPaused() const { return mPaused; }
@@ -38,12 +39,15 @@ class TFakeAudioPlayer : public IAudioPlayer {
     void FinishPlay();
     // Calls the report alone, as a cut-short play would.
     void Report();
+    // Asks the repeat query as a player nearing its end would; false when none was given.
+    bool AskRepeat() const { return mRepeatQuery && mRepeatQuery(); }
 
   private:
     std::string mName;
     std::shared_ptr<TCallLog> mLog;
     std::shared_ptr<TRegistry> mRegistry;
     TEndOfPlay mOnEndOfPlay;
+    TRepeatQuery mRepeatQuery;
     bool mPlaying = false;
     bool mPaused = false;
     bool mAtStart = true;

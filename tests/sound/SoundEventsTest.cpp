@@ -210,6 +210,27 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// The melody player asks before its end whether to go on into its start by itself: the answer
+// is what the end-of-play report would do, in every state of the switches and the windows.
+TEST_F(SoundEventsTest, RepeatQueryAnswersAsTheEndOfPlayReport) {
+    Events.MatchStarted(); // the melody player learns whom to ask
+    for (bool music : {false, true})
+        for (bool winner : {false, true})
+            for (bool minimized : {false, true}) {
+                Switches = {true, music, winner};
+                if (minimized)
+                    Events.AppMinimize();
+                else
+                    Events.AppRestore();
+                Log().clear();
+                const bool yes = Fake("mpMusic").AskRepeat();
+                EXPECT_TRUE(Log().empty()) << "asking played something";
+                Events.MusicNotify();
+                EXPECT_EQ(yes, Take() == (TLog{"mpMusic.Rewind", "mpMusic.Play"}))
+                    << "music " << music << ", winner " << winner << ", minimised " << minimized;
+            }
+}
+
 TEST_F(SoundEventsTest, MinimisedFlagFollowsMinimiseAndRestore) {
     EXPECT_FALSE(Events.AppMinimized());
     Events.AppMinimize();

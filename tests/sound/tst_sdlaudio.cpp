@@ -331,6 +331,8 @@ class TstSdlAudio : public QObject {
         QCOMPARE(reports, 1);
     }
 
+    // While the music is on the melody goes on into its start by itself: no end is reported,
+    // and it still sounds after several of its lengths. Switched off, it falls silent for good.
     void melodyLoopsWhileMusicIsOn() {
         TSdlAudioSystem system;
         auto music = system.Open(Path("short.mid").toStdString());
@@ -345,10 +347,11 @@ class TstSdlAudio : public QObject {
             events.MusicNotify();
         });
         events.MatchStarted();
-        QTRY_VERIFY_WITH_TIMEOUT(reports >= 3, 20000);
-        // The song is short and the device fast: between an end and its repeat's start the
-        // player is briefly not playing.
-        QTRY_VERIFY(music->IsPlaying());
+        WaitForOutput(BytesPerSecond * 2); // four times the song
+        QVERIFY(music->IsPlaying());
+        QCOMPARE(reports, 0);
+        const qint64 last = OutputSize() - BytesPerSecond / 2;
+        QVERIFY2(Peak(last, BytesPerSecond / 2) > 1000, "the melody did not come round");
 
         musicOn = false;
         events.MusicSwitched();
@@ -358,6 +361,30 @@ class TstSdlAudio : public QObject {
         WaitForOutput(BytesPerSecond);
         QCOMPARE(reports, afterOff);
         QVERIFY(!music->IsPlaying());
+        QCOMPARE(Peak(OutputSize() - BytesPerSecond / 2, BytesPerSecond / 2), 0);
+    }
+
+    // While the winner window is up the melody is not repeated: it ends, its end is reported
+    // once, and it falls silent.
+    void melodyEndsWhenTheGuardsSayNo() {
+        TSdlAudioSystem system;
+        auto music = system.Open(Path("short.mid").toStdString());
+        bool winnerVisible = true;
+        TSoundPlayers players;
+        players.mpMusic = music.get();
+        TSoundEvents events(
+            {[] { return true; }, [] { return true; }, [&] { return winnerVisible; }}, players);
+        int reports = 0;
+        music->SetOnEndOfPlay([&] {
+            ++reports;
+            events.MusicNotify();
+        });
+        events.MusicSwitched(); // "Музыка" chosen while the winner window is up
+        QTRY_COMPARE_WITH_TIMEOUT(reports, 1, 10000);
+        QVERIFY(!music->IsPlaying());
+        WaitForOutput(BytesPerSecond * 2); // the tails die away
+        QCOMPARE(Peak(OutputSize() - BytesPerSecond / 2, BytesPerSecond / 2), 0);
+        QCOMPARE(reports, 1);
     }
 
     void cutShortPlayReportsAndTheGuardsIgnoreIt() {
@@ -442,15 +469,16 @@ class TstSdlAudio : public QObject {
         music->Rewind();
     }
 
-    // The loop as the game runs it (end-of-play report, rewind, play) at the pace of a real
-    // device: from the last note to the first note of the repeat no more than 50 ms of silence.
+    // The loop as the game runs it, at the pace of a real device whose buffer (3000 frames) does
+    // not divide the song: the chord held to the very end sounds on into the repeat with no
+    // gap, and no end is reported.
     void melodyLoopsWithoutAGap() {
+        constexpr int Frames = 3000;
         const QByteArray pace = qgetenv("SDL_DISKAUDIODELAY");
-        // One device buffer at 44.1 kHz.
-        qputenv("SDL_DISKAUDIODELAY", QByteArray::number(TSdlAudioSystem::DeviceFrames * 1000 /
-                                                         TSdlAudioSystem::DeviceRate));
+        qputenv("SDL_DISKAUDIODELAY",
+                QByteArray::number(Frames * 1000 / TSdlAudioSystem::DeviceRate));
         {
-            TSdlAudioSystem system;
+            TSdlAudioSystem system({}, Frames);
             auto music = system.Open(Path("organ.mid").toStdString());
             TSoundPlayers players;
             players.mpMusic = music.get();
@@ -463,13 +491,13 @@ class TstSdlAudio : public QObject {
             });
             const qint64 start = OutputSize();
             events.MatchStarted();
-            QTRY_VERIFY_WITH_TIMEOUT(reports >= 2, 10000);
-            WaitForOutput(BytesPerSecond / 5);
+            WaitForOutput(BytesPerSecond * 5 / 2);
             const qint64 first = FirstSound(start);
             QVERIFY(first >= 0);
             const qint64 gap = LongestSilence(first, OutputSize());
-            QVERIFY2(gap * 1000 / 44100 <= 50,
-                     qPrintable(QStringLiteral("%1 ms of silence").arg(gap * 1000 / 44100)));
+            QVERIFY2(gap * 1000 / 44100 <= 1,
+                     qPrintable(QStringLiteral("%1 frames of silence").arg(gap)));
+            QCOMPARE(reports, 0);
             music->Rewind();
         }
         qputenv("SDL_DISKAUDIODELAY", pace);

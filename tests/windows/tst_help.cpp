@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The help command and the rules window: the help file goes to a desktop viewer only when one
-// is registered for it; otherwise the game's own rules window opens, with its pictures.
+// The help command and the rules window: the game's own rules window opens, with its pictures,
+// whatever the desktop has registered for the help file's type.
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -54,8 +55,7 @@ class TstHelp : public QObject {
     QString RulesSource;
     QString Game;         // the game's folder: Help/rules.html, and Help/Zelvar.hlp when wanted
     QString Data, Config; // the desktop's XDG folders, all inside Root
-    QList<QUrl> Opened;
-    bool DesktopTakes = true;
+    QList<QUrl> Opened;   // the files handed to the desktop
 
     QString HlpPath() const { return Game + QStringLiteral("/Help/Zelvar.hlp"); }
     QUrl HlpUrl() const { return QUrl::fromLocalFile(HlpPath()); }
@@ -73,6 +73,9 @@ class TstHelp : public QObject {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!HelpForm());
     }
+
+  public slots:
+    void OpenedByDesktop(const QUrl& url) { Opened << url; }
 
   private slots:
     void initTestCase() {
@@ -92,17 +95,15 @@ class TstHelp : public QObject {
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(Config + "/home"));
         qputenv("XDG_CONFIG_DIRS", QFile::encodeName(Config + "/etc"));
 
-        DesktopOpen = [this](const QUrl& url) {
-            Opened << url;
-            return DesktopTakes;
-        };
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "OpenedByDesktop");
     }
+
+    void cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
 
     void init() {
         ClearRegistrations();
         QFile::remove(HlpPath());
         Opened.clear();
-        DesktopTakes = true;
     }
 
     void cleanup() { CloseHelpForm(); }
@@ -209,96 +210,36 @@ class TstHelp : public QObject {
         QVERIFY(QDir(Root.filePath("odd")).removeRecursively());
     }
 
-    void desktopViewerLookup_data() {
-        QTest::addColumn<QString>("file");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("viewer");
-        const QString cacheHome = "data/home/applications/mimeinfo.cache";
-        const QString cacheSys = "data/sys/applications/mimeinfo.cache";
-        const QString listSys = "data/sys/applications/mimeapps.list";
-        const QString listUser = "config/home/mimeapps.list";
-        const QString listEtc = "config/etc/mimeapps.list";
-        QTest::newRow("nothing registered") << cacheSys << "" << false;
-        QTest::newRow("system cache")
-            << cacheSys << "[MIME Cache]\napplication/winhlp=winhelp.desktop;\n"
-            << true;
-        QTest::newRow("user cache, several apps")
-            << cacheHome
-            << "[MIME Cache]\ntext/plain=a.desktop;\napplication/winhlp=x.desktop;y.desktop;\n"
-            << true;
-        QTest::newRow("user default")
-            << listUser << "[Default Applications]\napplication/winhlp=winhelp.desktop\n"
-            << true;
-        QTest::newRow("added association")
-            << listSys << "[Added Associations]\napplication/winhlp=winhelp.desktop;\n"
-            << true;
-        QTest::newRow("system-wide default")
-            << listEtc << "[Default Applications]\napplication/winhlp=winhelp.desktop;\n"
-            << true;
-        QTest::newRow("removed association only")
-            << listUser << "[Removed Associations]\napplication/winhlp=winhelp.desktop;\n"
-            << false;
-        QTest::newRow("other types only")
-            << cacheSys
-            << "[MIME Cache]\ntext/plain=editor.desktop;\napplication/pdf=pdf.desktop;\n"
-            << false;
-        QTest::newRow("type with no application")
-            << cacheSys << "[MIME Cache]\napplication/winhlp=;\n"
-            << false;
-        QTest::newRow("type outside its section")
-            << cacheSys << "application/winhlp=winhelp.desktop;\n[MIME Cache]\n"
-            << false;
-    }
-
-    void desktopViewerLookup() {
-        QFETCH(QString, file);
-        QFETCH(QString, text);
-        QFETCH(bool, viewer);
-        if (!text.isEmpty()) WriteFile(Root.filePath(file), text.toUtf8());
-        WriteFile(HlpPath(), "?");
-        QCOMPARE(DesktopHasViewerFor(HlpPath()), viewer);
-    }
-
-    void fileOfUnknownTypeHasNoViewer() {
-        WriteFile(Data + "/sys/applications/mimeinfo.cache",
-                  "[MIME Cache]\napplication/octet-stream=hexeditor.desktop;\n");
-        WriteFile(Game + "/Help/Zelvar.zzq", "?");
-        QVERIFY(!DesktopHasViewerFor(Game + "/Help/Zelvar.zzq"));
-    }
-
+    // A desktop with a viewer registered for the help file's type, and one without: F1 shows the
+    // rules window either way and hands nothing to the desktop.
     void helpCommand_data() {
         QTest::addColumn<bool>("helpFile");
-        QTest::addColumn<bool>("viewer");
-        QTest::addColumn<bool>("takes");
-        QTest::addColumn<bool>("handedToDesktop");
-        QTest::addColumn<bool>("rulesWindow");
-        QTest::newRow("no help file") << false << true << true << false << true;
-        QTest::newRow("help file, no viewer (the usual case)")
-            << true << false << true << false << true;
-        QTest::newRow("help file and a viewer") << true << true << true << true << false;
-        QTest::newRow("the desktop refuses it") << true << true << false << true << true;
+        QTest::addColumn<QString>("registered");
+        QTest::newRow("no help file") << false << "";
+        QTest::newRow("help file, nothing registered") << true << "";
+        QTest::newRow("help file, a viewer in the desktop's cache")
+            << true << "data/sys/applications/mimeinfo.cache";
+        QTest::newRow("help file, the user's default viewer")
+            << true << "config/home/mimeapps.list";
     }
 
     void helpCommand() {
         QFETCH(bool, helpFile);
-        QFETCH(bool, viewer);
-        QFETCH(bool, takes);
-        QFETCH(bool, handedToDesktop);
-        QFETCH(bool, rulesWindow);
+        QFETCH(QString, registered);
         if (helpFile) WriteFile(HlpPath(), "?");
-        if (viewer)
-            WriteFile(Data + "/sys/applications/mimeinfo.cache",
+        if (registered.endsWith("mimeinfo.cache"))
+            WriteFile(Root.filePath(registered),
                       "[MIME Cache]\napplication/winhlp=winhelp.desktop;\n");
-        DesktopTakes = takes;
+        else if (!registered.isEmpty())
+            WriteFile(Root.filePath(registered),
+                      "[Default Applications]\napplication/winhlp=winhelp.desktop\n");
 
         ShowHelp(HlpUrl());
 
-        QCOMPARE(Opened, handedToDesktop ? QList<QUrl>{HlpUrl()} : QList<QUrl>{});
-        QCOMPARE(HelpForm() != nullptr, rulesWindow);
-        if (rulesWindow) {
-            QVERIFY(HelpForm()->isVisible());
-            QVERIFY(HelpForm()->Browser()->toPlainText().contains(QStringLiteral("Конец партии")));
-        }
+        QCOMPARE(Opened, QList<QUrl>{});
+        QVERIFY(HelpForm());
+        QVERIFY(HelpForm()->isVisible());
+        QVERIFY(HelpForm()->Browser()->toPlainText().contains(QStringLiteral("Конец партии")));
     }
 
     void rulesComeFromTheHelpFilesFolder() {

@@ -78,7 +78,7 @@ void TstStartupSounds::missingFile_data() {
     QTest::addColumn<QString>("damage");
     QTest::addColumn<QString>("driver");
     QTest::addColumn<QString>("reason");
-    for (const QString& driver : {QStringLiteral("dummy"), QStringLiteral("nosuchdriver")})
+    for (const QString& driver : {QStringLiteral("dummy"), QStringLiteral("nosuchdriver")}) {
         for (const QString& file : SoundFiles) {
             const bool midi = file.endsWith(".mid");
             const auto row = [&](const char* damage, const QString& reason) {
@@ -94,6 +94,11 @@ void TstStartupSounds::missingFile_data() {
             row("too large", "слишком большой");
             if (!midi) row("cut short", "файл повреждён: звука в нём меньше");
         }
+        // The synthesiser's player would take it and play the first half only.
+        QTest::newRow(qPrintable("wind.mid cut short, " + driver))
+            << "wind.mid"
+            << "half" << driver << "дорожка MIDI-файла обрывается";
+    }
 }
 
 // Puts a damaged `file` in place of the good one at `target`.
@@ -111,6 +116,13 @@ static bool Damage(const QString& damage, const QString& source, const QString& 
         QFile big(target);
         return QFile::copy(source, target) && big.open(QIODevice::ReadWrite) &&
                big.resize(64 << 20);
+    }
+    if (damage == "half") {
+        QFile whole(source);
+        QFile cut(target);
+        if (!whole.open(QIODevice::ReadOnly) || !cut.open(QIODevice::WriteOnly)) return false;
+        const QByteArray bytes = whole.readAll();
+        return cut.write(bytes.left(bytes.size() / 2)) > 0;
     }
     if (damage == "cut short") {
         QFile whole(source);

@@ -5,20 +5,24 @@
 //   - the longest silence between the melody's first note and the winner window, and the
 //     silence where the melody's loop comes round;
 //   - whether the melody starts again at its opening after "Музыка" is switched off and on;
-//   - the loudness (ITU-R BS.1770 K-weighted, ungated, over the sound's active part) and peak
-//     of each effect played alone, and of the melody alone.
+//   - the loudness (ITU-R BS.1770 by libebur128, ungated, over the sound's active part) and
+//     peak of each effect played alone, and of the melody alone.
 // The disk driver runs at the pace of a real device, so a run takes about two minutes.
 //
 // Usage: zelvary-sound-measure [recording.raw]   (run from anywhere; it works from its own
 // folder, where sndTrack/ lies)
+//        zelvary-sound-measure --files [folder]   the four effect files themselves, each over
+// its whole length, by the same meter (default: the sndTrack/ beside the program)
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
@@ -277,14 +281,11 @@ std::pair<qint64, qint64> LongestSilence(const std::vector<std::int16_t>& s, qin
 }
 
 double Loudness(const std::vector<std::int16_t>& s, qint64 from, qint64 to) {
-    double meanSquares = 0;
-    for (int c = 0; c < Channels; ++c) {
-        std::vector<double> channel;
-        for (qint64 f = from; f < to; ++f)
-            channel.push_back(s[std::size_t(f * Channels + c)] / 32768.0);
-        meanSquares += std::pow(10.0, (zel::sounds::KWeightedLoudness(channel, Rate) + 0.691) / 10);
-    }
-    return meanSquares > 0 ? -0.691 + 10 * std::log10(meanSquares) : -99;
+    std::vector<double> frames;
+    frames.reserve(std::size_t((to - from) * Channels));
+    for (qint64 i = from * Channels; i < to * Channels; ++i)
+        frames.push_back(s[std::size_t(i)] / 32768.0);
+    return zel::sounds::Loudness(frames, Rate, Channels);
 }
 
 double PeakDb(const std::vector<std::int16_t>& s, qint64 from, qint64 to) {
@@ -364,23 +365,64 @@ void Report(const TMarks& marks) {
                 "correlation %.3f over 3 s (1.000: the same opening)\n",
                 Correlation(fresh, again));
 
-    std::printf("loudness (BS.1770, ungated, active part) and peak:\n");
+    std::printf("loudness (BS.1770 by libebur128, ungated, active part) and peak:\n");
     for (const auto& e : marks.Effects) {
         const auto [a, b] = ActivePart(s, e.From, e.To);
         if (a < 0) {
             std::printf("  %-20s silent\n", e.Name);
             continue;
         }
-        std::printf("  %-20s %6.1f LUFS   peak %6.1f dBFS   %.2f s\n", e.Name,
+        std::printf("  %-20s %7.2f LUFS   peak %6.1f dBFS   %.2f s\n", e.Name,
                     Loudness(s, a, b + 1), PeakDb(s, a, b + 1), double(b + 1 - a) / Rate);
     }
-    std::printf("  %-20s %6.1f LUFS   peak %6.1f dBFS   %.2f s\n", "melody (wind.mid)",
+    std::printf("  %-20s %7.2f LUFS   peak %6.1f dBFS   %.2f s\n", "melody (wind.mid)",
                 Loudness(s, marks.MelodyAlone.From, marks.MelodyAlone.To),
                 PeakDb(s, marks.MelodyAlone.From, marks.MelodyAlone.To),
                 double(marks.MelodyAlone.To - marks.MelodyAlone.From) / Rate);
 }
 
+// The effect files as they are written, before the game mixes them.
+int MeasureFiles(const QString& folder) {
+    std::printf("loudness (BS.1770 by libebur128, ungated, whole file) and peak:\n");
+    for (auto sound : {zel::snd::ESound::Click, zel::snd::ESound::Shot, zel::snd::ESound::Oops,
+                       zel::snd::ESound::Win}) {
+        const QString name =
+            QFileInfo(QString::fromStdString(zel::snd::SoundFilePath(sound))).fileName();
+        const QString path = QDir(folder).filePath(name);
+        SDL_AudioSpec spec;
+        Uint8* data = nullptr;
+        Uint32 bytes = 0;
+        if (!SDL_LoadWAV(QFile::encodeName(path).constData(), &spec, &data, &bytes) ||
+            spec.format != AUDIO_S16LSB) {
+            std::fprintf(stderr, "%s: not a 16-bit wave file (%s)\n", qPrintable(path),
+                         SDL_GetError());
+            if (data) SDL_FreeWAV(data);
+            return 1;
+        }
+        std::vector<double> samples(bytes / 2);
+        int peak = 0;
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            const auto v = std::int16_t(data[2 * i] | (data[2 * i + 1] << 8));
+            samples[i] = v / 32768.0;
+            peak = std::max(peak, std::abs(int(v)));
+        }
+        SDL_FreeWAV(data);
+        std::printf("  %-12s %8.2f LUFS   peak %6.1f dBFS   %.3f s   %d Hz, %d channel(s)\n",
+                    qPrintable(name), zel::sounds::Loudness(samples, spec.freq, spec.channels),
+                    20 * std::log10(peak / 32768.0),
+                    double(samples.size()) / spec.channels / spec.freq, spec.freq,
+                    int(spec.channels));
+    }
+    return 0;
+}
+
 int Run(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--files") {
+        QCoreApplication app(argc, argv);
+        return MeasureFiles(argc > 2 ? QString::fromLocal8Bit(argv[2])
+                                     : QCoreApplication::applicationDirPath() +
+                                           QStringLiteral("/sndTrack"));
+    }
     QTemporaryDir scratch;
     RecordingPath = argc > 1 ? QString::fromLocal8Bit(argv[1]) : scratch.filePath("game.raw");
     qputenv("SDL_AUDIODRIVER", "disk");

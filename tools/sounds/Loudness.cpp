@@ -1,54 +1,35 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/sounds/Loudness.h"
 
+#include <ebur128.h>
+
 #include <cmath>
-#include <numbers>
+#include <limits>
 
 namespace zel::sounds {
 
-namespace {
-
-struct TBiquad {
-    double B0, B1, B2, A1, A2;
-    double X1 = 0, X2 = 0, Y1 = 0, Y2 = 0;
-    double Step(double x) {
-        const double y = B0 * x + B1 * X1 + B2 * X2 - A1 * Y1 - A2 * Y2;
-        X2 = X1, X1 = x, Y2 = Y1, Y1 = y;
-        return y;
-    }
-};
-
-// The standard's two stages, from their analogue prototypes (shelf +4 dB above about 1.7 kHz,
-// second-order high pass at 38 Hz).
-TBiquad HighShelf(int rate) {
-    const double gain = 3.99984385397, q = 0.7071752369554193, fc = 1681.974450955533;
-    const double a = std::pow(10.0, gain / 40), w = 2 * std::numbers::pi * fc / rate;
-    const double alpha = std::sin(w) / (2 * q), c = std::cos(w), s = 2 * std::sqrt(a) * alpha;
-    const double a0 = (a + 1) - (a - 1) * c + s;
-    return {a * ((a + 1) + (a - 1) * c + s) / a0, -2 * a * ((a - 1) + (a + 1) * c) / a0,
-            a * ((a + 1) + (a - 1) * c - s) / a0, 2 * ((a - 1) - (a + 1) * c) / a0,
-            ((a + 1) - (a - 1) * c - s) / a0};
-}
-
-TBiquad HighPass(int rate) {
-    const double q = 0.5003270373238773, fc = 38.13547087602444;
-    const double w = 2 * std::numbers::pi * fc / rate, alpha = std::sin(w) / (2 * q);
-    const double c = std::cos(w), a0 = 1 + alpha;
-    return {(1 + c) / 2 / a0, -(1 + c) / a0, (1 + c) / 2 / a0, -2 * c / a0, (1 - alpha) / a0};
-}
-
-} // namespace
-
-double KWeightedLoudness(const std::vector<double>& samples, int sampleRate) {
-    if (samples.empty()) return -99;
-    TBiquad shelf = HighShelf(sampleRate), high = HighPass(sampleRate);
-    double sum = 0;
-    for (double x : samples) {
-        const double y = high.Step(shelf.Step(x));
-        sum += y * y;
-    }
-    const double meanSquare = sum / double(samples.size());
-    return meanSquare > 0 ? -0.691 + 10 * std::log10(meanSquare) : -99;
+double Loudness(const std::vector<double>& samples, int sampleRate, int channels) {
+    const double refused = std::numeric_limits<double>::quiet_NaN();
+    const std::size_t frames = samples.size() / std::size_t(channels);
+    if (frames == 0 || sampleRate <= 0) return refused;
+    ebur128_state* meter = ebur128_init(unsigned(channels), unsigned(sampleRate), EBUR128_MODE_M);
+    if (!meter) return refused;
+    // The meter's window reaches back over the whole sound, in whole milliseconds: it holds
+    // silence before the first frame, which the mean over the window counts and the mean over
+    // the sound must not.
+    const unsigned long windowMs =
+        (frames * 1000 + unsigned(sampleRate) - 1) / unsigned(sampleRate);
+    const std::size_t windowFrames = std::size_t(sampleRate) * windowMs / 1000;
+    double loudness = refused;
+    const int windowSet = ebur128_set_max_window(meter, windowMs); // 400 ms at least
+    if ((windowSet == EBUR128_SUCCESS || windowSet == EBUR128_ERROR_NO_CHANGE) &&
+        ebur128_add_frames_double(meter, samples.data(), frames) == EBUR128_SUCCESS &&
+        ebur128_loudness_window(meter, windowMs, &loudness) == EBUR128_SUCCESS)
+        loudness += 10 * std::log10(double(windowFrames) / double(frames));
+    else
+        loudness = refused;
+    ebur128_destroy(&meter);
+    return loudness;
 }
 
 } // namespace zel::sounds

@@ -5,10 +5,10 @@
 
 namespace zel::sounds {
 
-// Loudness after ITU-R BS.1770: K-weighted (the head's high shelf and a low cut, designed for
-// the rate given), mean square over all the samples given, without gating (the effects are
-// shorter than the standard's blocks). In LUFS for one channel; a second channel with the
-// same signal adds 3 dB.
-double KWeightedLoudness(const std::vector<double>& samples, int sampleRate);
+// Loudness after ITU-R BS.1770 in LUFS, measured by libebur128: K-weighted, the mean square over
+// every frame given, without gating (an effect is shorter than the standard's 400-ms blocks).
+// `samples` holds `channels` channels interleaved (1: one channel, counted as the left one; 2:
+// left and right, so the same signal in both reads 3 dB louder). NaN when the meter refuses.
+double Loudness(const std::vector<double>& samples, int sampleRate, int channels = 1);
 
 } // namespace zel::sounds

@@ -16,8 +16,9 @@ using namespace zel::sounds;
 
 namespace {
 
-// The effects are written equally loud, as loud as the one with the sharpest peak allows
-// under this peak (the game mixes them lower still, with room for each other and the melody).
+// The effects are written equally loud, each measured over its whole length, as loud as the one
+// with the sharpest peak allows under this peak (the game mixes them lower still, with room for
+// each other and the melody).
 constexpr double TargetLoudness = -18.0; // LUFS, one channel
 constexpr double PeakCeiling = -3.0;     // dBFS
 
@@ -49,7 +50,7 @@ int Run(int argc, char** argv) {
                          {"commbrk.wav", WinFanfare()}};
     double target = TargetLoudness;
     for (auto& e : effects) {
-        e.Loudness = KWeightedLoudness(e.Samples, SampleRate);
+        e.Loudness = Loudness(e.Samples, SampleRate);
         e.Peak = PeakDb(e.Samples);
         target = std::min(target, PeakCeiling - (e.Peak - e.Loudness));
     }

@@ -1,0 +1,208 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The melody's timing as FluidSynth's player keeps it, heard offline through the music mixer:
+// where notes sound in time, where the song ends (at its last end-of-track, not when the tails
+// die away), where a repeat starts, that the block size changes nothing, and the fade of a stop.
+#include "sound/MusicMixer.h"
+#include "tests/sound/MidiBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+using namespace zel::snd;
+using namespace zel::snd::test;
+
+namespace {
+
+constexpr int Rate = 22050;
+constexpr double MsPerFrame = 1000.0 / Rate;
+// The player acts at the start of the synthesiser's 64-frame blocks and counts whole
+// milliseconds: a note may sound this much before or after its time.
+constexpr double SlackMs = 64 * MsPerFrame + 1.0;
+
+// 96 ticks a quarter at the default 120 a minute: a quarter is 500 ms. The note-on at 0 has
+// velocity 0 (a note-off); the one note that sounds comes at 250 ms through running status, is
+// released at 500 ms, and the song ends at its end-of-track at 1500 ms.
+TBytes RunningStatusSong() {
+    return Join({Header(0, 1, 96), Track({0x00, 0xc0, 19,     // organ
+                                          0x00, 0x90, 60, 0,  // a note-on at velocity 0
+                                          0x30, 64, 110,      // E4 at 48 (running status)
+                                          0x30, 0x80, 64, 64, // off at 96
+                                          0x81, 0x40, 0xff, 0x2f, 0x00})}); // end at 288
+}
+
+// A tempo change on the first track of a format-1 file times the second: one second a quarter
+// for the first 100 ticks, half a second after. The note sounds from 1 s to 1.5 s, the end.
+TBytes TempoSong() {
+    return Join({Header(1, 2, 100),
+                 Track({0x00, 0xff, 0x51, 0x03, 0x0f, 0x42, 0x40, // 1 s a quarter at 0
+                        0x64, 0xff, 0x51, 0x03, 0x07, 0xa1, 0x20, // 0.5 s a quarter at 100
+                        0x00, 0xff, 0x2f, 0x00}),
+                 Track({0x00, 0xc1, 19, 0x64, 0x91, 70, 110, // on at tick 100: 1 s
+                        0x64, 0x81, 70, 0,                   // off at tick 200: 1.5 s
+                        0x00, 0xff, 0x2f, 0x00})});
+}
+
+struct TRun {
+    std::vector<std::int16_t> Left; // the left channel, frame by frame
+    std::vector<long> Ends;         // frames at which the end was reported
+    std::vector<long> NearEnds;     // frames at which the repeat was asked for
+};
+
+class MusicMixerTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_FALSE(MusicSoundFonts().empty()) << "no soundfont installed"; }
+
+    // Plays the song for `ms`, `block` frames a call; answers yes to the repeat when asked.
+    TRun Play(const TBytes& bytes, double ms, int block, bool repeat = false) {
+        const TMidiSong song = ReadMidiSong(bytes);
+        TMusicMixer mixer(Rate, 2, MusicSoundFonts());
+        TRun run;
+        long frame = 0;
+        std::vector<std::uint64_t> asked;
+        mixer.Start(&song, {[&] { run.Ends.push_back(frame); },
+                            [&](std::uint64_t pass) {
+                                run.NearEnds.push_back(frame);
+                                asked.push_back(pass);
+                            }});
+        std::vector<std::int16_t> buffer;
+        while (frame < long(ms / MsPerFrame)) {
+            buffer.assign(std::size_t(block) * 2, 0);
+            mixer.Render(buffer.data(), block);
+            for (int f = 0; f < block; ++f)
+                run.Left.push_back(buffer[std::size_t(f) * 2]);
+            frame += block;
+            // Answered between two calls, as the user-interface thread would.
+            if (repeat)
+                for (auto pass : asked)
+                    mixer.RepeatAtEnd(pass);
+            asked.clear();
+        }
+        return run;
+    }
+
+    // The first sample of sound at or after `from` ms (the synthesiser gives exact zeros while
+    // no voice sounds), in ms; -1 when silence holds to the end.
+    static double OnsetMs(const std::vector<std::int16_t>& s, double from) {
+        for (auto f = std::size_t(from / MsPerFrame); f < s.size(); ++f)
+            if (s[f] != 0) return double(f) * MsPerFrame;
+        return -1;
+    }
+
+    // Where the 300 ms from `fromMs` sound again, searched within `withinMs` of `nearMs` later
+    // (the tails of the first pass ring on under the repeat): the lag of the best match, in ms.
+    static double RepeatLagMs(const std::vector<std::int16_t>& s, double fromMs, double nearMs,
+                              double withinMs) {
+        const long from = long(fromMs / MsPerFrame), length = long(300 / MsPerFrame);
+        const auto at = [&](long f) { return double(s[std::size_t(f)]); };
+        double best = -2;
+        long bestLag = 0;
+        for (long lag = long((nearMs - withinMs) / MsPerFrame);
+             lag <= long((nearMs + withinMs) / MsPerFrame); ++lag) {
+            double tr = 0, tt = 0, rr = 0;
+            for (long i = 0; i < length; ++i)
+                tr += at(from + i) * at(from + lag + i), tt += at(from + i) * at(from + i),
+                    rr += at(from + lag + i) * at(from + lag + i);
+            const double c = tt > 0 && rr > 0 ? tr / std::sqrt(tt * rr) : 0;
+            if (c > best) best = c, bestLag = lag;
+        }
+        return double(bestLag) * MsPerFrame;
+    }
+};
+
+} // namespace
+
+TEST_F(MusicMixerTest, NotesFollowTheDefaultTempoAndRunningStatus) {
+    const TRun run = Play(RunningStatusSong(), 2500, 64);
+    EXPECT_NEAR(OnsetMs(run.Left, 0), 250, SlackMs);
+    ASSERT_EQ(run.Ends.size(), 1u);
+    EXPECT_NEAR(double(run.Ends[0]) * MsPerFrame, 1500, SlackMs + 64 * MsPerFrame);
+}
+
+TEST_F(MusicMixerTest, TempoOnTheFirstTrackTimesTheOthers) {
+    const TRun run = Play(TempoSong(), 2500, 64);
+    EXPECT_NEAR(OnsetMs(run.Left, 0), 1000, SlackMs);
+    ASSERT_EQ(run.Ends.size(), 1u);
+    EXPECT_NEAR(double(run.Ends[0]) * MsPerFrame, 1500, SlackMs + 64 * MsPerFrame);
+}
+
+// Told yes a second before the end, the player goes on into the song's start on the beat, a
+// large device buffer or not, and reports no end.
+TEST_F(MusicMixerTest, ARepeatStartsAtTheSongsEnd) {
+    for (int block : {64, 3000}) {
+        const TRun run = Play(RunningStatusSong(), 3500, block, true);
+        ASSERT_EQ(run.NearEnds.size(), 1u) << block;
+        EXPECT_GE(double(run.NearEnds[0]) * MsPerFrame, 500 - SlackMs - block * MsPerFrame);
+        EXPECT_TRUE(run.Ends.empty()) << block;
+        const double first = OnsetMs(run.Left, 0);
+        EXPECT_NEAR(RepeatLagMs(run.Left, first - 5, 1500, 100), 1500, SlackMs) << block;
+    }
+}
+
+// Asked, but not told yes: the song ends, is reported once, and nothing more sounds of it.
+TEST_F(MusicMixerTest, WithoutAYesTheSongEnds) {
+    const TRun run = Play(RunningStatusSong(), 3500, 512, false);
+    EXPECT_EQ(run.NearEnds.size(), 1u);
+    ASSERT_EQ(run.Ends.size(), 1u);
+    EXPECT_LT(OnsetMs(run.Left, 1600), 0);
+}
+
+TEST_F(MusicMixerTest, TheSoundDoesNotDependOnTheBlockSize) {
+    const TRun small = Play(TempoSong(), 2000, 64), large = Play(TempoSong(), 2000, 3000);
+    ASSERT_GE(large.Left.size(), small.Left.size());
+    EXPECT_TRUE(std::equal(small.Left.begin(), small.Left.end(), large.Left.begin()));
+}
+
+// A stop fades out within its 8 ms and then gives silence, not the tails of the notes.
+TEST_F(MusicMixerTest, HoldFadesOutAndFallsSilent) {
+    const TMidiSong song = ReadMidiSong(TempoSong());
+    TMusicMixer mixer(Rate, 2, MusicSoundFonts());
+    mixer.Start(&song, {});
+    std::vector<std::int16_t> buffer(2 * 1024);
+    for (int i = 0; i < 1200 / 1024.0 * Rate / 1000; ++i) // into the note
+        mixer.Render(buffer.data(), 1024);
+    std::fill(buffer.begin(), buffer.end(), 0);
+    mixer.Render(buffer.data(), 1024);
+    ASSERT_GT(*std::max_element(buffer.begin(), buffer.end()), 1000) << "the note is not heard";
+    mixer.Hold();
+    std::fill(buffer.begin(), buffer.end(), 0);
+    mixer.Render(buffer.data(), 1024);
+    const auto fadeEnd = std::size_t(TMusicMixer::FadeMs * Rate / 1000) * 2;
+    EXPECT_TRUE(std::all_of(buffer.begin() + long(fadeEnd), buffer.end(),
+                            [](std::int16_t v) { return v == 0; }));
+    // The fade falls steadily: its last millisecond is far quieter than its first.
+    const auto peak = [&](std::size_t from, std::size_t to) {
+        int p = 0;
+        for (std::size_t i = from; i < to; ++i)
+            p = std::max(p, std::abs(int(buffer[i])));
+        return p;
+    };
+    const std::size_t ms = std::size_t(Rate / 1000) * 2;
+    EXPECT_LT(peak(fadeEnd - ms, fadeEnd), peak(0, ms) / 4);
+}
+
+// Held and resumed, the song goes on from where it was held: its end comes as much later as
+// it was held, not a whole song later.
+TEST_F(MusicMixerTest, ResumePlaysOnFromTheHeldPosition) {
+    const TMidiSong song = ReadMidiSong(TempoSong());
+    TMusicMixer mixer(Rate, 2, MusicSoundFonts());
+    long frame = 0, end = -1;
+    mixer.Start(&song, {[&] { end = frame; }, {}});
+    std::vector<std::int16_t> buffer(2 * 256);
+    const auto render = [&](double ms) {
+        for (const long until = frame + long(ms / MsPerFrame); frame < until; frame += 256)
+            mixer.Render(buffer.data(), 256);
+    };
+    render(1200);
+    mixer.Hold();
+    render(700); // held
+    EXPECT_TRUE(mixer.Active(&song));
+    mixer.Resume();
+    render(1000);
+    ASSERT_GE(end, 0) << "the end never came";
+    EXPECT_NEAR(double(end) * MsPerFrame, 1500 + 700, 2 * SlackMs + 256 * MsPerFrame);
+}
