@@ -327,7 +327,10 @@ void TForm::changeEvent(QEvent* event) {
     }
     // Minimised on its own (a shortcut, a task bar): the whole application goes with it, so a
     // dialog never hides while the windows behind it stay disabled.
-    if (now && OwnerForm && !Parked && !(OwnerForm->windowState() & Qt::WindowMinimized))
+    // A window shown before its owner is on screen may be reported minimised by a desktop that
+    // hides it with its owner; the owner is then left as it is.
+    if (now && OwnerForm && OwnerForm->isVisible() && !Parked &&
+        !(OwnerForm->windowState() & Qt::WindowMinimized))
         OwnerForm->showMinimized();
 }
 
