@@ -21,6 +21,9 @@ packages=(
   # real windows under a virtual X server and a real window manager; the X library the
   # window manager hints are written with
   xvfb xauth xdotool imagemagick x11-utils x11-xkb-utils openbox libxcb1-dev python3
+  # a Wayland desktop through its XWayland: sway headless, screenshots, admitting root to the
+  # X server of sway's user (sway refuses to run as root; setpriv is in util-linux)
+  sway xwayland grim x11-xserver-utils libxkbcommon0 util-linux
   # what a screen reader hears: a session bus, the accessibility bus and its Python bindings
   dbus dbus-daemon at-spi2-core python3-pyatspi
   # fonts with Cyrillic glyphs, Qt's Russian texts

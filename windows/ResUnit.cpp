@@ -49,6 +49,8 @@ void TMainForm::SetClientArea(int width, int height) {
     MainMenu1->setGeometry(0, 0, width, menu);
     Client->setGeometry(0, menu, width, height);
     LayOutClient();
+    // A side panel inside the window takes its room again.
+    if (XForm && XForm->DocksInside()) XForm->DockInside();
 }
 
 void TMainForm::SetOuterWidth(int width) {

@@ -64,7 +64,9 @@ TXForm::TXForm(QWidget* parent) : TForm(parent) {
     XForm = this;
     SetOwner(MainForm);
     SetBorder(TBorderStyle::bsNone);
-    setWindowTitle(QString::fromUtf8(ApplicationTitle));
+    if (!ProgramPlacesWindows()) setParent(MainForm, Qt::Widget);
+    // A title of its own: a desktop numbers the windows that share one ("Зельвары Pro <2>").
+    setWindowTitle(QStringLiteral("Панель хода"));
     SetClientSize(108, 348);
     setAccessibleName(QStringLiteral("Панель хода"));
 
@@ -92,6 +94,7 @@ TXForm::TXForm(QWidget* parent) : TForm(parent) {
     ShowSideSymbol();
     FormCreate();
     PlaceAt(524, 77);
+    if (DocksInside()) DockInside();
     show();
 }
 
@@ -107,6 +110,7 @@ void TXForm::FormCreate() {
 }
 
 void TXForm::SetPanelHeight(int height) {
+    if (DocksInside() && MainForm) height = MainForm->Client->height();
     SetClientSize(PanelWidth, height);
     Bevel1->setGeometry(0, 0, PanelWidth, height);
     numZel->setGeometry(8, GaugeTop, 39, height - GaugeMargin);
@@ -122,6 +126,10 @@ void TXForm::SetScale(const QImage& picture) {
 
 void TXForm::Timer1Timer() {
     if (!MainForm) return;
+    if (DocksInside()) {
+        DockInside();
+        return;
+    }
     const QRect main(MainForm->frameGeometry().topLeft(), MainForm->OuterSize());
     // The panel is as tall as the main window's outer size, which the desktop settles only
     // once the window is on screen.
@@ -130,6 +138,23 @@ void TXForm::Timer1Timer() {
     const int left = Game().State().CurrentSide == zel::sdRoaches ? main.left() - DockGap
                                                                   : main.left() + main.width();
     if (pos() != QPoint(left, main.top())) move(left, main.top());
+}
+
+void TXForm::DockInside() {
+    QWidget* client = MainForm->Client;
+    QWidget* menu = MainForm->MainMenu1;
+    const int top = menu->height();
+    const QSize outer(client->width() + DockGap, top + client->height());
+    if (MainForm->size() != outer || MainForm->maximumSize() != outer)
+        MainForm->SetClientSize(outer.width(), outer.height());
+    if (menu->width() != outer.width()) menu->resize(outer.width(), top);
+    if (height() != client->height()) SetPanelHeight(client->height());
+    // The roaches' panel at the left edge, the flies' at the right, one pixel from the client.
+    const bool roaches = Game().State().CurrentSide == zel::sdRoaches;
+    const QPoint clientAt(roaches ? DockGap : 0, top);
+    if (client->pos() != clientAt) client->move(clientAt);
+    const QPoint panelAt(roaches ? 0 : client->width() + 1, top);
+    if (pos() != panelAt) move(panelAt);
 }
 
 void TXForm::moveEvent(QMoveEvent* event) {

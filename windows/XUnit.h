@@ -61,8 +61,15 @@ class TXForm : public TForm {
     // Ends a running draw: RandTimer off, the main window's prompt back to "Пуск".
     void StopDraw();
 
-    // Sets the panel's height and lays the gauge and its scale out for it.
+    // Sets the panel's height and lays the gauge and its scale out for it (inside the main
+    // window, the height of its client area whatever is asked).
     void SetPanelHeight(int height);
+
+    // Where the desktop places the windows itself, the panel cannot be put beside the main
+    // window: it lies inside the main window's frame instead, beside the client area at the side
+    // of the player to move, under the menu bar, and the main window is as much wider.
+    bool DocksInside() const { return !isWindow(); }
+    void DockInside();
     // The scale laid over the gauge (a copy of splImage800 or splimage640), fitted to its height.
     void SetScale(const QImage& picture);
 

@@ -13,13 +13,9 @@ source "$(dirname "$0")/xsession.sh"
 # Sets X Y WIDTH HEIGHT for a window.
 geometry() { eval "$(xdotool getwindowgeometry --shell "$1")"; }
 
-# The main window and the side panel, both titled "Зельвары Pro": the panel is 55 wide.
+# The main window and the side panel, each by its own title.
 find_windows() {
-    main= panel=
-    for id in $(xdotool search --onlyvisible --name "^Зельвары Pro$" 2>/dev/null); do
-        geometry "$id"
-        if [ "$WIDTH" -eq 55 ]; then panel=$id; else main=$id; fi
-    done
+    main=$(main_window) panel=$(first_window "^Панель хода$")
     [ -n "$main" ] && [ -n "$panel" ] || fail "main window or side panel not found"
 }
 

@@ -83,14 +83,15 @@ names=$(wait_window "Ввод имен игроков" 30) || fail "the names wi
 sleep 0.5
 shot names-window
 
-# The main window (the widest titled "Зельвары Pro") and the side panel (55 wide).
-main= panel=
-for id in $(xdotool search --onlyvisible --name "^Зельвары Pro$" 2>/dev/null); do
-    geometry "$id"
-    if [ "$WIDTH" -eq 55 ]; then panel=$id; elif [ "$WIDTH" -gt 300 ]; then main=$id; fi
-done
+# The main window and the side panel (55 wide), each under a title of its own: a desktop that
+# numbers windows sharing a title would show "Зельвары Pro <2>".
+main=$(main_window) panel=$(first_window "^Панель хода$")
 [ -n "$main" ] && [ -n "$panel" ] || fail "main window or side panel not found"
 [ "$(title "$main")" = "Зельвары Pro" ] || fail "main window titled '$(title "$main")'"
+geometry "$panel"
+[ "$WIDTH" -eq 55 ] || fail "the side panel is $WIDTH wide"
+[ -z "$(xdotool search --onlyvisible --name "^Зельвары Pro$" | grep -vx "$main")" ] ||
+    fail "another window titled like the main window"
 geometry "$main"
 client_origin "$main"
 main_x=$X main_y=$Y

@@ -48,7 +48,7 @@ expect_game_exit() {
     [ "$rc" -eq 0 ] || fail "exit code $rc"
 }
 
-# The main window: the widest of the windows titled "Зельвары Pro" (the side panel is one).
+# The main window: the widest of the windows titled "Зельвары Pro".
 main_window() {
     local id widest=0 found=
     for id in $(xdotool search --onlyvisible --name "^Зельвары Pro$" 2>/dev/null); do

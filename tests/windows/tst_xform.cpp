@@ -45,6 +45,8 @@ class TstSidePanel : public QObject {
     void scaleTicksOnLevelBoundaries();
     void docking_data();
     void docking();
+    void dockingInside_data();
+    void dockingInside();
     void drawFlow();
     void stopBeforeFirstTickKeepsOne();
     void everyTickDrawsOneToFive();
@@ -156,6 +158,47 @@ void TstSidePanel::docking() {
     const int left2 = side == 0 ? f.main->frameGeometry().left() - 56
                                 : f.main->frameGeometry().left() + f.main->frameGeometry().width();
     QTRY_COMPARE(f.side->pos().x(), left2);
+}
+
+// Where the desktop places the windows, the panel lies inside the main window beside the client
+// area, at the side to move, and the window is as much wider; a layout switch keeps it so.
+void TstSidePanel::dockingInside_data() {
+    QTest::addColumn<int>("side");
+    QTest::addColumn<bool>("small");
+    QTest::newRow("roaches, large") << 0 << false;
+    QTest::newRow("flies, large") << 1 << false;
+    QTest::newRow("roaches, small") << 0 << true;
+    QTest::newRow("flies, small") << 1 << true;
+}
+
+void TstSidePanel::dockingInside() {
+    QFETCH(int, side);
+    QFETCH(bool, small);
+    WindowPlacementSource = [] { return false; };
+    TSideFixture f;
+    WindowPlacementSource = nullptr;
+    TMainForm& m = *f.main;
+    TXForm& x = *f.side;
+    QVERIFY(x.DocksInside());
+    QCOMPARE(x.parentWidget(), &m);
+    m.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m));
+    if (small) m.btLowResClick();
+    const TLayout& layout = small ? SmallLayout : LargeLayout;
+    f.match.MutableState().CurrentSide = sdRoaches;
+    if (side == 1) f.match.PassTurn(); // the handover moves it
+
+    const int menu = m.MainMenu1->height();
+    QCOMPARE(m.Client->size(), layout.Client());
+    QCOMPARE(m.size(), QSize(layout.Client().width() + 56, menu + layout.Client().height()));
+    QCOMPARE(m.MainMenu1->width(), m.width());
+    const int clientLeft = side == 0 ? 56 : 0;
+    const int panelLeft = side == 0 ? 0 : layout.Client().width() + 1;
+    QCOMPARE(m.Client->pos(), QPoint(clientLeft, menu));
+    QCOMPARE(x.geometry(), QRect(panelLeft, menu, 55, layout.Client().height()));
+    QCOMPARE(x.numZel->geometry(), QRect(8, 97, 39, layout.Client().height() - 105));
+    QVERIFY(x.isVisible());
+    QCOMPARE(Shown(x.imSymbol), Stretched(side == 0 ? f.gfx->imBwRoach : f.gfx->imBwFly));
 }
 
 void TstSidePanel::drawFlow() {

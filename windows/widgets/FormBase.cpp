@@ -57,6 +57,17 @@ QRect ScreenRect() {
     return screen ? screen->geometry() : QRect();
 }
 
+std::function<bool()> WindowPlacementSource;
+
+bool ProgramPlacesWindows() {
+    if (WindowPlacementSource) return WindowPlacementSource();
+    const QString platform = QGuiApplication::platformName();
+    if (platform.startsWith(QLatin1String("wayland"))) return false;
+    // sway names its socket in the environment of every program started in it.
+    return !(platform == QLatin1String("xcb") && !qEnvironmentVariableIsEmpty("SWAYSOCK") &&
+             !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
+}
+
 TWmHints WmHintsFor(TBorderStyle style, TBorderIcons icons) {
     TWmHints hints;
     if (style == TBorderStyle::bsNone) return hints;
@@ -156,6 +167,20 @@ void TForm::BringToFront() {
     activateWindow();
 }
 
+void TForm::ComeBackOnTop() {
+    if (ProgramPlacesWindows() || isModal()) {
+        BringToFront();
+        return;
+    }
+    // Shown anew only from behind: hiding the active window would hand the focus on.
+    if (!isVisible() || isActiveWindow()) return;
+    ShowingAnew = true;
+    QWidget::setVisible(false);
+    QWidget::setVisible(true);
+    ShowingAnew = false;
+    activateWindow();
+}
+
 void TForm::setVisible(bool visible) {
     // A put-away window asked back on its own (a task bar, a restore) brings the whole game
     // back with it, so it never shows over a minimised owner that still holds it parked.
@@ -221,10 +246,11 @@ void TForm::ShowModal() {
 
 void TForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (event->spontaneous() || Parked) return;
+    if (event->spontaneous() || Parked || ShowingAnew) return;
     if (!ShownBefore) {
         ShownBefore = true;
         Centre();
+        FrameGoal.reset();
         CentreOnFrame = FrameWaitTicks;
         QTimer::singleShot(FrameWaitTickMs, this, &TForm::CentreOnRealFrame);
     }
@@ -235,14 +261,16 @@ void TForm::showEvent(QShowEvent* event) {
 // window, it is centred on the real frame. Without a window manager no frame ever comes.
 // A window manager may place the frame, not the client, where the client was asked to go (the
 // gravity of the first showing): the next move makes up for what the last one missed.
+// A place to go back to is in the same terms as the frame now, whatever frame is known; it is
+// kept a little longer, as the window manager may map the window again late.
 void TForm::CentreOnRealFrame() {
     if (CentreOnFrame <= 0 || !isVisible() || ScreenRect().isEmpty()) return;
     --CentreOnFrame;
-    if (frameGeometry().size() != size()) {
-        const QPoint target = CentredPosition();
+    if (FrameGoal || frameGeometry().size() != size()) {
+        const QPoint target = FrameGoal ? *FrameGoal : CentredPosition();
         const QPoint missed = frameGeometry().topLeft() - target;
         if (missed.isNull()) {
-            if (++FrameSettledTicks >= 3) return;
+            if (++FrameSettledTicks >= (FrameGoal ? 20 : 3)) return;
         } else if (FrameMoves < 5) {
             FrameAsked = FrameMoves == 0 ? target : FrameAsked - missed;
             ++FrameMoves;
@@ -252,6 +280,14 @@ void TForm::CentreOnRealFrame() {
             return;
         }
     }
+    QTimer::singleShot(FrameWaitTickMs, this, &TForm::CentreOnRealFrame);
+}
+
+void TForm::ReturnFrameTo(QPoint place) {
+    FrameGoal = place;
+    CentreOnFrame = FrameWaitTicks;
+    FrameMoves = 0;
+    FrameSettledTicks = 0;
     QTimer::singleShot(FrameWaitTickMs, this, &TForm::CentreOnRealFrame);
 }
 
@@ -272,9 +308,10 @@ void TForm::changeEvent(QEvent* event) {
     // A click on a window a dialog holds disabled lets the window manager raise it: the dialog
     // in charge comes back on top with the keys, as over a disabled owner on the platform the
     // windows were drawn for.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !isEnabled()) {
+    if (event->type() == QEvent::ActivationChange && isWindow() && isActiveWindow() &&
+        !isEnabled()) {
         if (TForm* dialog = DialogInCharge(); dialog && dialog != this)
-            QTimer::singleShot(0, dialog, [dialog] { dialog->BringToFront(); });
+            QTimer::singleShot(0, dialog, [dialog] { dialog->ComeBackOnTop(); });
         return;
     }
     if (event->type() != QEvent::WindowStateChange) return;
@@ -292,13 +329,17 @@ void TForm::changeEvent(QEvent* event) {
     }
     // Minimised on its own (a shortcut, a task bar): the whole application goes with it, so a
     // dialog never hides while the windows behind it stay disabled.
-    if (now && OwnerForm && !Parked && !(OwnerForm->windowState() & Qt::WindowMinimized))
+    // A window shown before its owner is on screen may be reported minimised by a desktop that
+    // hides it with its owner; the owner is then left as it is.
+    if (now && OwnerForm && OwnerForm->isVisible() && !Parked &&
+        !(OwnerForm->windowState() & Qt::WindowMinimized))
         OwnerForm->showMinimized();
 }
 
 void TForm::ParkOwnedWindows() {
     for (const QPointer<TForm>& form : OwnedForms) {
-        if (!form || !form->isVisible()) continue;
+        if (!form || !form->isWindow() || !form->isVisible()) continue;
+        form->PlaceWhenParked = form->frameGeometry().topLeft();
         form->Parked = true;
         ParkedForms.push_back(form);
         form->hide();
@@ -318,6 +359,7 @@ void TForm::BringBackOwnedWindows() {
         form->setWindowState(form->windowState() & ~Qt::WindowMinimized);
         form->show();
         form->Parked = false;
+        if (ProgramPlacesWindows()) form->ReturnFrameTo(form->PlaceWhenParked);
     }
     ParkedForms.clear();
     if (TForm* inCharge = DialogInCharge()) inCharge->BringToFront();
@@ -334,7 +376,7 @@ void TForm::closeEvent(QCloseEvent* event) {
 
 void TForm::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    if (!event->spontaneous() && QuitModalLoop && !Parked) QuitModalLoop();
+    if (!event->spontaneous() && QuitModalLoop && !Parked && !ShowingAnew) QuitModalLoop();
 }
 
 // TBevel

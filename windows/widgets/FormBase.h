@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 namespace zel::win {
 
@@ -34,6 +35,13 @@ void InstallAccessibleWidgets();
 // in ScreenRectSource; empty, it means the real primary screen.
 QRect ScreenRect();
 extern std::function<QRect()> ScreenRectSource;
+
+// Whether the program puts its windows where it wants them. A Wayland client cannot, and sway
+// places every floating window itself (in the middle), X windows too; there the windows also
+// stack as the desktop decides. Tests put an answer of their own in WindowPlacementSource;
+// empty, it means the running platform's.
+bool ProgramPlacesWindows();
+extern std::function<bool()> WindowPlacementSource;
 
 // The button-face colour of the windows' backgrounds.
 inline const QColor ButtonFace = QColor(240, 240, 240);
@@ -108,6 +116,10 @@ class TForm : public QWidget {
     bool IsParked() const { return Parked; }
     // Brings the window to the front and gives it the keyboard focus.
     void BringToFront();
+    // The same where the desktop stacks the windows itself and takes no request to raise one:
+    // there the window is shown anew (its show hook not run again), which puts it on top with
+    // the focus.
+    void ComeBackOnTop();
     // The owner's visible window that takes input now (a modal one first, else the last
     // created), the side panel left out; none when no dialog is up.
     TForm* DialogInCharge() const;
@@ -155,6 +167,9 @@ class TForm : public QWidget {
   private:
     void PrepareNativeWindow();
     void CentreOnRealFrame();
+    // After the window is shown again, its frame goes back to where it was: a window manager
+    // may map it again with the frame where the client was asked to go.
+    void ReturnFrameTo(QPoint place);
     void ParkOwnedWindows();
     void BringBackOwnedWindows();
 
@@ -165,7 +180,10 @@ class TForm : public QWidget {
     QVector<QPointer<TForm>> ParkedForms;
     bool Parked = false;
     bool MinimizedBefore = false, MinimizedNow = false;
-    int CentreOnFrame = 0; // looks left for the window manager's frame
+    QPoint PlaceWhenParked; // the frame's top-left corner
+    bool ShowingAnew = false;
+    int CentreOnFrame = 0;           // looks left for the window manager's frame
+    std::optional<QPoint> FrameGoal; // where the frame goes; empty: the middle of the screen
     int FrameMoves = 0, FrameSettledTicks = 0;
     QPoint FrameAsked;
     static constexpr int FrameWaitTicks = 100, FrameWaitTickMs = 10;
