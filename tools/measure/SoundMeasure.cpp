@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -379,9 +380,7 @@ void Report(const TMarks& marks) {
                 double(marks.MelodyAlone.To - marks.MelodyAlone.From) / Rate);
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     QTemporaryDir scratch;
     RecordingPath = argc > 1 ? QString::fromLocal8Bit(argv[1]) : scratch.filePath("game.raw");
     qputenv("SDL_AUDIODRIVER", "disk");
@@ -408,5 +407,20 @@ int main(int argc, char** argv) {
         return 1;
     }
     Report(marks);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "zelvary-sound-measure: the report cannot be written\n");
+        return 4;
+    }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zelvary-sound-measure: %s\n", e.what());
+        return 1;
+    }
 }
