@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -334,6 +335,11 @@ class TstSdlAudio : public QObject {
     // While the music is on the melody goes on into its start by itself: no end is reported,
     // and it still sounds after several of its lengths. Switched off, it falls silent for good.
     void melodyLoopsWhileMusicIsOn() {
+        // At the pace of a real device, the answer to the repeat's question is in time.
+        const QByteArray pace = qgetenv("SDL_DISKAUDIODELAY");
+        qputenv("SDL_DISKAUDIODELAY", QByteArray::number(TSdlAudioSystem::DeviceFrames * 1000 /
+                                                         TSdlAudioSystem::DeviceRate));
+        const auto restorePace = qScopeGuard([&] { qputenv("SDL_DISKAUDIODELAY", pace); });
         TSdlAudioSystem system;
         auto music = system.Open(Path("short.mid").toStdString());
         bool musicOn = true;
