@@ -16,6 +16,7 @@ namespace {
 
 const QString AvahiService = QStringLiteral("org.freedesktop.Avahi");
 const QString ServerInterface = QStringLiteral("org.freedesktop.Avahi.Server");
+const QString Server2Interface = QStringLiteral("org.freedesktop.Avahi.Server2"); // Avahi 0.8
 const QString GroupInterface = QStringLiteral("org.freedesktop.Avahi.EntryGroup");
 const QString BrowserInterface = QStringLiteral("org.freedesktop.Avahi.ServiceBrowser");
 constexpr int AnyInterface = -1; // AVAHI_IF_UNSPEC
@@ -113,10 +114,12 @@ bool TAvahiBrowser::Start() {
         Fail();
         return false;
     }
-    // Prepared, then started: no item can come before the signals are connected.
-    const QDBusMessage browser =
-        Call(Bus, "/", ServerInterface, "ServiceBrowserPrepare",
-             {AnyInterface, AnyProtocol, QString(ServiceType), QString(), 0u});
+    // Prepared, then started: no item can come before the signals are connected. Avahi before
+    // 0.8 only creates running browsers, whose first items may be missed.
+    const QVariantList args = {AnyInterface, AnyProtocol, QString(ServiceType), QString(), 0u};
+    QDBusMessage browser = Call(Bus, "/", Server2Interface, "ServiceBrowserPrepare", args);
+    const bool prepared = browser.type() == QDBusMessage::ReplyMessage;
+    if (!prepared) browser = Call(Bus, "/", ServerInterface, "ServiceBrowserNew", args);
     if (browser.type() != QDBusMessage::ReplyMessage || browser.arguments().isEmpty()) {
         Fail();
         return false;
@@ -128,8 +131,8 @@ bool TAvahiBrowser::Start() {
     hook("ItemNew", SLOT(OnItemNew(int, int, QString, QString, QString, uint)));
     hook("ItemRemove", SLOT(OnItemRemove(int, int, QString, QString, QString, uint)));
     hook("Failure", SLOT(OnFailure(QString)));
-    const QDBusMessage started = Call(Bus, BrowserPath, BrowserInterface, "Start", {});
-    if (started.type() != QDBusMessage::ReplyMessage) {
+    if (prepared && Call(Bus, BrowserPath, BrowserInterface, "Start", {}).type() !=
+                        QDBusMessage::ReplyMessage) {
         Stop();
         Fail();
         return false;
@@ -151,11 +154,11 @@ void TAvahiBrowser::Stop() {
     Items.clear();
 }
 
-void TAvahiBrowser::OnItemNew(int interface, int protocol, const QString& name,
-                              const QString& type, const QString& domain, uint) {
+void TAvahiBrowser::OnItemNew(int interface, int protocol, const QString& name, const QString& type,
+                              const QString& domain, uint) {
     if (++Items[name] > 1) return; // the same game on another interface or protocol
-    QDBusMessage m = QDBusMessage::createMethodCall(AvahiService, "/", ServerInterface,
-                                                    "ResolveService");
+    QDBusMessage m =
+        QDBusMessage::createMethodCall(AvahiService, "/", ServerInterface, "ResolveService");
     m.setArguments({interface, protocol, name, type, domain, AnyProtocol, 0u});
     auto* watcher = new QDBusPendingCallWatcher(Bus.asyncCall(m), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, name] {

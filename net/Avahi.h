@@ -82,3 +82,5 @@ class TAvahiBrowser : public QObject {
 };
 
 } // namespace zel::net
+
+Q_DECLARE_METATYPE(zel::net::TFoundGame)

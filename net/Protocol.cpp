@@ -214,8 +214,8 @@ std::optional<TMessage> DecodePayload(const QByteArray& payload) {
 
 TFrameReader::TResult TFrameReader::Next(QByteArray& payload) {
     if (Buffer.size() < FrameHeaderBytes) return frNeedMore;
-    const int length = (static_cast<unsigned char>(Buffer[0]) << 8) |
-                       static_cast<unsigned char>(Buffer[1]);
+    const int length =
+        (static_cast<unsigned char>(Buffer[0]) << 8) | static_cast<unsigned char>(Buffer[1]);
     if (length == 0 || length > MaxFrameBytes) return frBadFrame;
     if (Buffer.size() < FrameHeaderBytes + length) return frNeedMore;
     payload = Buffer.mid(FrameHeaderBytes, length);

@@ -178,10 +178,18 @@ void TNetSession::HandleHandshake(const TMessage& m) {
     } else if (m.Kind == mkRefusal) {
         QString why;
         switch (m.Reason) {
-        case rfWrongVersion: why = text::VersionMismatch(OwnProtocol, int(m.Version)); break;
-        case rfLocked: why = text::LockedOut(); break;
-        case rfBusy: why = text::HostBusy(); break;
-        default: why = text::WrongCode(); break;
+        case rfWrongVersion:
+            why = text::VersionMismatch(OwnProtocol, int(m.Version));
+            break;
+        case rfLocked:
+            why = text::LockedOut();
+            break;
+        case rfBusy:
+            why = text::HostBusy();
+            break;
+        default:
+            why = text::WrongCode();
+            break;
         }
         emit Refused(static_cast<TRefusal>(m.Reason), why);
         return Finish(seRefused, why, std::nullopt);
@@ -256,15 +264,15 @@ void TNetSession::HandleAction(const TMessage& m) {
         return AfterAction();
     }
     case mkDigest: {
-        if (Unconfirmed.empty() || Unconfirmed.front().first != m.Turn)
-            return Fault(ftBadDigest);
+        if (Unconfirmed.empty() || Unconfirmed.front().first != m.Turn) return Fault(ftBadDigest);
         const auto [turn, digest] = Unconfirmed.front();
         Unconfirmed.pop_front();
         if (digest != m.Digest) return Finish(seMismatch, text::Mismatch(), lrMismatch);
         emit TurnChecked(turn);
         return;
     }
-    default: return Fault(ftOutOfOrder);
+    default:
+        return Fault(ftOutOfOrder);
     }
 }
 
@@ -409,8 +417,7 @@ void TNetSession::CheckSilence() {
                           std::nullopt);
         return Finish(seConnectFailed, text::NoAnswer(PeerHost), std::nullopt);
     }
-    if (LastHeard.elapsed() >= Timing.SilenceMs)
-        Finish(sePeerLost, text::PeerLost(), std::nullopt);
+    if (LastHeard.elapsed() >= Timing.SilenceMs) Finish(sePeerLost, text::PeerLost(), std::nullopt);
 }
 
 void TNetSession::SocketGone() {
@@ -445,13 +452,18 @@ void TNetSession::Finish(TSessionEnd why, const QString& text,
     }
     switch (why) {
     case sePeerLeft:
-    case sePeerLost: emit PeerLeft(why, text); break;
-    case seConnectFailed: emit ConnectFailed(text); break;
+    case sePeerLost:
+        emit PeerLeft(why, text);
+        break;
+    case seConnectFailed:
+        emit ConnectFailed(text);
+        break;
     case seMismatch:
     case seProtocolError:
         if (!text.isEmpty()) emit ProtocolError(text);
         break;
-    default: break;
+    default:
+        break;
     }
     emit Closed();
 }

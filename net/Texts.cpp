@@ -48,13 +48,27 @@ QString Mismatch() {
 QString ProtocolFault(std::uint8_t fault) {
     QString what;
     switch (fault) {
-    case ftUnreadable: what = QStringLiteral("соперник прислал неразборчивые данные"); break;
-    case ftOutOfOrder: what = QStringLiteral("соперник прислал сообщение не к месту"); break;
-    case ftOutOfTurn: what = QStringLiteral("соперник сделал ход не в свою очередь"); break;
-    case ftBadCount: what = QStringLiteral("соперник вытянул число вне 1–5"); break;
-    case ftNotPlain: what = QStringLiteral("соперник вырвал клетку, на которой нет плитки"); break;
-    case ftBadDigest: what = QStringLiteral("соперник сверил не тот ход"); break;
-    default: what = QStringLiteral("соперник счёл наши данные неверными"); break;
+    case ftUnreadable:
+        what = QStringLiteral("соперник прислал неразборчивые данные");
+        break;
+    case ftOutOfOrder:
+        what = QStringLiteral("соперник прислал сообщение не к месту");
+        break;
+    case ftOutOfTurn:
+        what = QStringLiteral("соперник сделал ход не в свою очередь");
+        break;
+    case ftBadCount:
+        what = QStringLiteral("соперник вытянул число вне 1–5");
+        break;
+    case ftNotPlain:
+        what = QStringLiteral("соперник вырвал клетку, на которой нет плитки");
+        break;
+    case ftBadDigest:
+        what = QStringLiteral("соперник сверил не тот ход");
+        break;
+    default:
+        what = QStringLiteral("соперник счёл наши данные неверными");
+        break;
     }
     return QStringLiteral("Ошибка сетевой игры: %1. Сетевая игра окончена.").arg(what);
 }

@@ -9,13 +9,13 @@ namespace zel::net {
 
 // What went wrong in a peer's message, by the rules of the match.
 enum TFault : std::uint8_t {
-    ftUnreadable,  // not a frame or not a message
-    ftOutOfOrder,  // a message the stage does not allow
-    ftOutOfTurn,   // an action in the other player's turn or the wrong phase
-    ftBadCount,    // a drawn count outside 1..5
-    ftNotPlain,    // a rip of a cell that holds no plain tile
-    ftBadDigest,   // a digest for a turn that is not the one expected
-    ftPeerFault,   // the peer found our messages wrong
+    ftUnreadable, // not a frame or not a message
+    ftOutOfOrder, // a message the stage does not allow
+    ftOutOfTurn,  // an action in the other player's turn or the wrong phase
+    ftBadCount,   // a drawn count outside 1..5
+    ftNotPlain,   // a rip of a cell that holds no plain tile
+    ftBadDigest,  // a digest for a turn that is not the one expected
+    ftPeerFault,  // the peer found our messages wrong
 };
 
 namespace text {

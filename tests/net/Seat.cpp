@@ -95,7 +95,8 @@ void TScriptedSeat::Step() {
         if (AfterLocalRip) AfterLocalRip(cell->Col, cell->Row);
         break;
     }
-    default: return;
+    default:
+        return;
     }
     Check();
     Schedule();

@@ -30,10 +30,10 @@ class TScriptedSeat : public QObject {
     TMatch Game{Random};
     TPlayerKind Kind;
     QString Name;
-    int MatchesToPlay = 1;  // "Еще раз" until this many matches have started
+    int MatchesToPlay = 1; // "Еще раз" until this many matches have started
     int MatchesStarted = 0;
     int TurnsChecked = 0;
-    bool Diverged = false;  // the game match and the referee once disagreed
+    bool Diverged = false; // the game match and the referee once disagreed
     // Called after each local rip is sent, before anything else happens.
     std::function<void(int col, int row)> AfterLocalRip;
     // Called as a remote rip arrives, before it is applied.

@@ -134,8 +134,7 @@ void TstNetProtocol::decoderRefusesWhatIsNotAWholeMessage_data() {
     QTest::newRow("negative seed") << with(mkSeed, {{6, -5}});
     QTest::newRow("digest of 7 bytes") << with(mkDigest, {{10, 1}, {11, QByteArray(7, 'x')}});
     QTest::newRow("digest as a number") << with(mkDigest, {{10, 1}, {11, 12345}});
-    QTest::newRow("two messages in one frame")
-        << with(mkHeartbeat, {}) + with(mkHeartbeat, {});
+    QTest::newRow("two messages in one frame") << with(mkHeartbeat, {}) + with(mkHeartbeat, {});
     QTest::newRow("a map cut short") << with(mkRip, {{8, 1}, {9, 2}}).chopped(1);
     QTest::newRow("deeply nested") << QByteArray(4000, '\x81');
     QTest::newRow("over the limit") << with(mkNamesReady, {{4, "A"}, {99, QByteArray(4100, 'x')}});
@@ -263,7 +262,9 @@ void TstNetProtocol::theDigestSeesEveryPartOfTheState() {
     const std::uint64_t d = StateDigest(base);
     const std::vector<std::function<void(TMatchState&)>> changes = {
         [](TMatchState& s) { s.PlayerName[sdRoaches] = "В"; },
-        [](TMatchState& s) { s.PlayerName = {"АБ", ""}; },
+        [](TMatchState& s) {
+            s.PlayerName = {"АБ", ""};
+        },
         [](TMatchState& s) { s.Grid[137] = s.Grid[137] == tkEmpty ? tkUp : tkEmpty; },
         [](TMatchState& s) { s.Energy[sdFlies] -= 1; },
         [](TMatchState& s) { s.CurrentSide = sdFlies; },

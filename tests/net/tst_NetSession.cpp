@@ -55,7 +55,9 @@ struct TPair {
         });
     }
 
-    void Seat() { GuestSeat = std::make_unique<TScriptedSeat>(*Guest, QStringLiteral("ГОСТЬ"), 22); }
+    void Seat() {
+        GuestSeat = std::make_unique<TScriptedSeat>(*Guest, QStringLiteral("ГОСТЬ"), 22);
+    }
 
     void Join(const QString& host = QStringLiteral("127.0.0.1"), const QString& code = Code) {
         Guest->Join({host, Host.Port()}, code, QStringLiteral("ГОСТЬ"));
@@ -86,8 +88,10 @@ class TstNetSession : public QObject {
 void TstNetSession::twoMachinesPlayWholeMatchesAndOneLeaves_data() {
     QTest::addColumn<QString>("listen");
     QTest::addColumn<QString>("join");
-    QTest::newRow("IPv4") << "127.0.0.1" << "127.0.0.1";
-    QTest::newRow("IPv6") << "::1" << "::1";
+    QTest::newRow("IPv4") << "127.0.0.1"
+                          << "127.0.0.1";
+    QTest::newRow("IPv6") << "::1"
+                          << "::1";
 }
 
 void TstNetSession::twoMachinesPlayWholeMatchesAndOneLeaves() {
@@ -240,8 +244,9 @@ void TstNetSession::framesDrippedByteByByteArrive() {
     const QByteArray bytes = EncodeFrame(hello) + EncodeFrame(ready);
     QSignalSpy joined(&p.Host, &TNetHost::GuestJoined);
     std::unique_ptr<QSignalSpy> names;
-    connect(&p.Host, &TNetHost::GuestJoined, this,
-            [&names](TNetSession* s) { names = std::make_unique<QSignalSpy>(s, &TNetSession::RemoteNamesReady); });
+    connect(&p.Host, &TNetHost::GuestJoined, this, [&names](TNetSession* s) {
+        names = std::make_unique<QSignalSpy>(s, &TNetSession::RemoteNamesReady);
+    });
     for (char b : bytes) {
         raw.SendBytes(QByteArray(1, b));
         QTest::qWait(1);
@@ -338,8 +343,8 @@ void TstNetSession::actionsAgainstTheRulesAreProtocolErrors() {
     const std::vector<TCase> cases = {
         {"rip in the other's turn", [rip](const TMatchState&) { return rip(0, 0); }, tpHandover,
          true, ftOutOfTurn},
-        {"acknowledge in the other's turn", [](const TMatchState&) { return Message(mkAcknowledge); },
-         tpHandover, true, ftOutOfTurn},
+        {"acknowledge in the other's turn",
+         [](const TMatchState&) { return Message(mkAcknowledge); }, tpHandover, true, ftOutOfTurn},
         {"count of six", [count](const TMatchState&) { return count(6); }, tpDrawing, false,
          ftBadCount},
         {"count of zero", [count](const TMatchState&) { return count(0); }, tpDrawing, false,
@@ -347,8 +352,8 @@ void TstNetSession::actionsAgainstTheRulesAreProtocolErrors() {
         {"rip of an insect", insect, tpRipping, false, ftNotPlain},
         {"rip off the field", [rip](const TMatchState&) { return rip(FieldCols, 0); }, tpRipping,
          false, ftNotPlain},
-        {"rip before the draw", [rip](const TMatchState&) { return rip(0, 0); }, tpAwaitDraw,
-         false, ftOutOfTurn},
+        {"rip before the draw", [rip](const TMatchState&) { return rip(0, 0); }, tpAwaitDraw, false,
+         ftOutOfTurn},
         {"a seed from the guest", [](const TMatchState&) { return Message(mkSeed); }, tpHandover,
          false, ftOutOfOrder},
         {"a second hello", [](const TMatchState&) { return Message(mkHello); }, tpHandover, false,
@@ -434,8 +439,9 @@ void TstNetSession::guestWithNoHostIsToldWhy() {
     QSignalSpy failed(&guest, &TNetSession::ConnectFailed);
     guest.Join({QStringLiteral("127.0.0.1"), port}, Code, QStringLiteral("ГОСТЬ"));
     QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, Bound);
-    QCOMPARE(failed.at(0).at(0).toString(),
-             text::CannotReach(QStringLiteral("127.0.0.1"), QAbstractSocket::ConnectionRefusedError));
+    QCOMPARE(
+        failed.at(0).at(0).toString(),
+        text::CannotReach(QStringLiteral("127.0.0.1"), QAbstractSocket::ConnectionRefusedError));
     QCOMPARE(guest.End(), seConnectFailed);
 }
 
