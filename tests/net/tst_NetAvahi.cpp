@@ -23,9 +23,8 @@ class TstNetAvahi : public QObject {
 
 void TstNetAvahi::withoutAvahiTheBrowserSaysItCannotSearch() {
     // No bus at all, and a bus where no Avahi daemon runs.
-    std::vector<QDBusConnection> buses = {
-        QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/zelvary-bus"),
-                                      QStringLiteral("zel-none"))};
+    std::vector<QDBusConnection> buses = {QDBusConnection::connectToBus(
+        QStringLiteral("unix:path=/nonexistent/zelvary-bus"), QStringLiteral("zel-none"))};
     QProcess daemon;
     if (!QStandardPaths::findExecutable("dbus-daemon").isEmpty()) {
         daemon.start("dbus-daemon", {"--session", "--nofork", "--print-address"});
