@@ -103,9 +103,15 @@ TMessage Recipe(TBytes& in) {
         m.Reason = rfWrongCode + in.Byte() % LastRefusal;
         m.Version = (in.Byte() << 8) | in.Byte();
         break;
-    case mkSeed: m.Seed = in.U64() & std::uint64_t(std::numeric_limits<std::int64_t>::max()); break;
-    case mkNamesReady: m.Name = in.Text(MaxNameLength, NameLetters); break;
-    case mkDrawStop: m.Count = std::int64_t(in.U64()); break;
+    case mkSeed:
+        m.Seed = in.U64() & std::uint64_t(std::numeric_limits<std::int64_t>::max());
+        break;
+    case mkNamesReady:
+        m.Name = in.Text(MaxNameLength, NameLetters);
+        break;
+    case mkDrawStop:
+        m.Count = std::int64_t(in.U64());
+        break;
     case mkRip:
         m.Col = std::int64_t(in.U64());
         m.Row = std::int64_t(in.U64());
@@ -114,11 +120,14 @@ TMessage Recipe(TBytes& in) {
         m.Turn = std::int64_t(in.U64() >> 1);
         m.Digest = in.U64();
         break;
-    case mkLeave: m.Reason = lrPlayer + in.Byte() % LastLeaveReason; break;
+    case mkLeave:
+        m.Reason = lrPlayer + in.Byte() % LastLeaveReason;
+        break;
     case mkAcknowledge:
     case mkDrawStart:
     case mkAgain:
-    case mkHeartbeat: break;
+    case mkHeartbeat:
+        break;
     }
     return m;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "net/Protocol.h"
 
+#include "net/Texts.h"
+
 #include <QCborMap>
 #include <QCborStreamReader>
 #include <QCborValue>
@@ -276,6 +278,17 @@ bool IsJoinCode(const QString& text) {
 QString MakeJoinCode() {
     const quint32 n = QRandomGenerator::system()->bounded(1000000u);
     return QStringLiteral("%1").arg(n, CodeLength, 10, QLatin1Char('0'));
+}
+
+TJoinTarget ReadJoinForm(const QString& address, const QString& code) {
+    TJoinTarget target;
+    target.Where = ParseHostPort(address);
+    if (!target.Where)
+        target.Error = text::BadAddress(address.trimmed());
+    else if (!IsJoinCode(code.trimmed()))
+        target.Error = text::BadCode();
+    if (!target.Error.isEmpty()) target.Where.reset();
+    return target;
 }
 
 } // namespace zel::net

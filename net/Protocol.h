@@ -109,4 +109,12 @@ bool IsJoinCode(const QString& text);
 // A fresh six-digit code from the system's random source.
 QString MakeJoinCode();
 
+// What the join form's address and code say: where to connect, or the text that says what is
+// wrong with them (net/Texts).
+struct TJoinTarget {
+    std::optional<THostPort> Where;
+    QString Error;
+};
+TJoinTarget ReadJoinForm(const QString& address, const QString& code);
+
 } // namespace zel::net

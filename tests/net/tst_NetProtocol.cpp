@@ -4,6 +4,7 @@
 #include "core/Field.h"
 #include "net/MatchSync.h"
 #include "net/Protocol.h"
+#include "net/Texts.h"
 #include "tests/net/Seat.h"
 
 #include <QCborArray>
@@ -234,6 +235,14 @@ void TstNetProtocol::joinCodesAreSixDigits() {
         QVERIFY2(!IsJoinCode(QString::fromUtf8(bad)), bad);
     for (int i = 0; i < 50; ++i)
         QVERIFY(IsJoinCode(MakeJoinCode()));
+
+    // The join form: the address first, then the code, each with its own words.
+    const TJoinTarget good = ReadJoinForm(" [::1]:5000 ", " 012345 ");
+    QVERIFY(good.Where && good.Error.isEmpty());
+    QCOMPARE(good.Where->Port, quint16(5000));
+    QCOMPARE(ReadJoinForm("host:0", "012345").Error, text::BadAddress("host:0"));
+    QCOMPARE(ReadJoinForm("host", "01234").Error, text::BadCode());
+    QVERIFY(!ReadJoinForm("host", "01234").Where);
 }
 
 void TstNetProtocol::theSameSeedDealsTheSameField() {

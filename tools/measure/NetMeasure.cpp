@@ -102,16 +102,20 @@ class TDriver : public QObject {
         }
         if (Session.Stage() != ssPlaying || s.CurrentSide != Session.LocalSide()) return;
         switch (s.Phase) {
-        case tpHandover: return Timed([this] { return Session.SendAcknowledge(); });
-        case tpAwaitDraw: return Timed([this] { return Session.SendDrawStart(); });
+        case tpHandover:
+            return Timed([this] { return Session.SendAcknowledge(); });
+        case tpAwaitDraw:
+            return Timed([this] { return Session.SendDrawStart(); });
         case tpDrawing:
-            return Timed([this] { return Session.SendDrawStop(1 + Random.Random(MaxRipsPerTurn)); });
+            return Timed(
+                [this] { return Session.SendDrawStop(1 + Random.Random(MaxRipsPerTurn)); });
         case tpRipping: {
             const auto cell = ChooseRip(pkGreedy, s, Random);
             if (!cell) return;
             return Timed([this, cell] { return Session.SendRip(cell->Col, cell->Row); });
         }
-        default: return;
+        default:
+            return;
         }
     }
 
