@@ -10,8 +10,8 @@ void TMatch::SetPlayerNames(const std::string& text1, const std::string& text2) 
     S.PlayerName[sdFlies] = text2.empty() ? DefaultPlayerName2 : text2;
 }
 
-void TMatch::StartMatch() {
-    DealField(S.Grid, Rng);
+void TMatch::StartMatch(IRandomSource& deal) {
+    DealField(S.Grid, deal);
     if (Observer) Observer->OnFieldChanged();
     S.Energy.fill(StartEnergy);
     EnergyChanged();
@@ -37,6 +37,13 @@ void TMatch::DrawTick() {
 
 void TMatch::EndDraw() {
     if (S.Phase == tpDrawing || S.Phase == tpAwaitDraw) S.Phase = tpRipping;
+}
+
+void TMatch::EndDrawAt(int count) {
+    if (S.Phase != tpDrawing && S.Phase != tpAwaitDraw) return;
+    S.RipsLeft = count < 1 ? 1 : (count > MaxRipsPerTurn ? MaxRipsPerTurn : count);
+    RipsLeftChanged();
+    EndDraw();
 }
 
 bool TMatch::CanStartRip(int col, int row) const {

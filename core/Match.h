@@ -52,7 +52,10 @@ class TMatch {
     void SetPlayerNames(const std::string& text1, const std::string& text2);
 
     // Deals a fresh field and resets energies, rips and side; the names stay.
-    void StartMatch();
+    void StartMatch() { StartMatch(Rng); }
+    // The same, dealt from another source: a network match deals from the seed both machines
+    // share, while the match's own source keeps serving the draw and the animation.
+    void StartMatch(IRandomSource& deal);
 
     int DrawRipCount() { return 1 + Rng.Random(MaxRipsPerTurn); }
 
@@ -62,6 +65,7 @@ class TMatch {
     void BeginDraw();                         // "ПУСК": tpDrawing
     void DrawTick();                          // RipsLeft := DrawRipCount
     void EndDraw();                           // "СТОП": tpRipping
+    void EndDrawAt(int count);                // "СТОП" at a count drawn elsewhere (1..5)
     bool CanStartRip(int col, int row) const; // field open and the cell a plain tile
     bool BeginRip(int col, int row);          // tpRipRunning when CanStartRip
     void AbandonRip();                        // a rip that tore nothing: back to tpRipping

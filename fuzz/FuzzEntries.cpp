@@ -6,6 +6,7 @@ namespace zel::fuzz {
 TFuzzEntry FindFuzzEntry(std::string_view name) {
     if (name == "sim_protocol") return FuzzSimProtocol;
     if (name == "rip_settle") return FuzzRipSettle;
+    if (name == "net_message") return FuzzNetMessage;
     return nullptr;
 }
 

@@ -16,9 +16,14 @@ int FuzzSimProtocol(const std::uint8_t* data, std::size_t size);
 // on the raw grid. Layout in RipSettleEntry.cpp.
 int FuzzRipSettle(const std::uint8_t* data, std::size_t size);
 
+// The bytes as a network peer's stream through the framing and the message decoder, and as a
+// recipe of well-formed messages that must all be accepted. Layout in NetMessageEntry.cpp.
+int FuzzNetMessage(const std::uint8_t* data, std::size_t size);
+
 using TFuzzEntry = int (*)(const std::uint8_t*, std::size_t);
 
-// The entry by its target name ("sim_protocol", "rip_settle"); nullptr for an unknown name.
+// The entry by its target name ("sim_protocol", "rip_settle", "net_message"); nullptr for an
+// unknown name.
 TFuzzEntry FindFuzzEntry(std::string_view name);
 
 } // namespace zel::fuzz

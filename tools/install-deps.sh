@@ -26,6 +26,9 @@ packages=(
   sway xwayland grim x11-xserver-utils libxkbcommon0 util-linux
   # what a screen reader hears: a session bus, the accessibility bus and its Python bindings
   dbus dbus-daemon at-spi2-core python3-pyatspi
+  # network play: finding games through the real Avahi daemon, tested on private buses in
+  # network namespaces made with ip (Qt Network and Qt D-Bus come with qt6-base-dev)
+  avahi-daemon iproute2
   # fonts with Cyrillic glyphs, Qt's Russian texts
   fonts-liberation fonts-dejavu-core fonts-comfortaa fontconfig qt6-translations-l10n
   # desktop integration, the Debian package and its checks

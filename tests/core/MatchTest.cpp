@@ -75,6 +75,16 @@ TEST_F(StartMatch, DealsFromTheMatchRandomSource) {
     EXPECT_EQ(S.Grid, expected);
 }
 
+TEST_F(StartMatch, DealsFromAnotherSourceAndLeavesTheMatchSourceUntouched) {
+    TScriptedRandom deal{7}, same{7};
+    TTileGrid expected{};
+    DealField(expected, same);
+    Random.Push(3);
+    Match.StartMatch(deal);
+    EXPECT_EQ(S.Grid, expected);
+    EXPECT_EQ(Random.Pending(), 1u);
+}
+
 struct TNamesCase {
     const char* Text1;
     const char* Text2;
@@ -131,6 +141,21 @@ TEST_F(TurnCycle, EveryDrawTickSetsRipsLeftAndTheLastOneHolds) {
     EXPECT_EQ(Log.Events, (std::vector<std::string>{"rips 5", "rips 1", "rips 3"}));
     EXPECT_EQ(S.RipsLeft, 3);
     EXPECT_EQ(S.Phase, tpRipping);
+}
+
+TEST_F(TurnCycle, StopAtACountDrawnElsewhereSetsRipsLeftWithinOneToFive) {
+    for (const auto& [count, expected] : {std::pair{3, 3}, {0, 1}, {9, 5}}) {
+        Match.StartMatch();
+        Match.AcknowledgeHandover();
+        Match.BeginDraw();
+        Log.Events.clear();
+        Match.EndDrawAt(count);
+        EXPECT_EQ(S.RipsLeft, expected);
+        EXPECT_EQ(S.Phase, tpRipping);
+        EXPECT_EQ(Log.Events, (std::vector<std::string>{"rips " + std::to_string(expected)}));
+    }
+    Match.EndDrawAt(4); // not while ripping
+    EXPECT_EQ(S.RipsLeft, 5);
 }
 
 TEST_F(TurnCycle, DrawOfThreeGivesThreeRipsThenTheTurnPasses) {

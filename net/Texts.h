@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// Every text of network play the player may see, in one place.
+
+#include <QString>
+
+namespace zel::net {
+
+// What went wrong in a peer's message, by the rules of the match.
+enum TFault : std::uint8_t {
+    ftUnreadable, // not a frame or not a message
+    ftOutOfOrder, // a message the stage does not allow
+    ftOutOfTurn,  // an action in the other player's turn or the wrong phase
+    ftBadCount,   // a drawn count outside 1..5
+    ftNotPlain,   // a rip of a cell that holds no plain tile
+    ftBadDigest,  // a digest for a turn that is not the one expected
+    ftPeerFault,  // the peer found our messages wrong
+};
+
+namespace text {
+
+QString WaitingForGuest();                           // "Ждём соперника…"
+QString WrongCode();                                 // the guest, refused
+QString VersionMismatch(int ours, int theirs);       // both protocol versions named
+QString LockedOut();                                 // the guest, refused while locked
+QString HostLockedOut();                             // the host, on screen while locked
+QString HostBusy();                                  // another guest is in
+QString PeerLeft();                                  // the other player left
+QString PeerLost();                                  // nothing heard, or the connection fell
+QString Mismatch();                                  // the digests differ
+QString ProtocolFault(std::uint8_t fault);           // a TFault, with the match ended
+QString BadAddress(const QString& text);             // not host, host:port, [v6]:port
+QString BadCode();                                   // not six digits
+QString CannotReach(const QString& host, int error); // a QAbstractSocket::SocketError
+QString NoAnswer(const QString& host);               // connected, but no welcome
+QString CannotListen(int port, const QString& why);  // the port cannot be opened
+QString CannotSearch();                              // no Avahi on the system bus
+QString ServiceName(const QString& player, const QString& machine); // as the list shows it
+
+} // namespace text
+} // namespace zel::net
