@@ -8,7 +8,7 @@
 #
 #   bash tools/fuzz-depth.sh [--seconds S] [--runs N] [--build DIR] [TARGET...]
 #
-# Defaults: 3600 s, no limit on executions, build-fuzz, both targets. One target at a time, on
+# Defaults: 3600 s, no limit on executions, build-fuzz, every target. One target at a time, on
 # one core, niced. A broken invariant stops the run; the input is left in the work folder
 # (printed) as crash-*, and nothing is merged for that target.
 set -euo pipefail
@@ -31,7 +31,7 @@ while [ $# -gt 0 ]; do
 done
 [[ "$seconds" =~ ^[1-9][0-9]*$ ]] || { echo "--seconds: a whole number above 0" >&2; exit 2; }
 [[ "$runs" =~ ^(-1|[1-9][0-9]*)$ ]] || { echo "--runs: a whole number above 0" >&2; exit 2; }
-[ ${#targets[@]} -gt 0 ] || targets=(sim_protocol rip_settle)
+[ ${#targets[@]} -gt 0 ] || targets=(sim_protocol rip_settle net_message)
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S . -B "$build" -G Ninja -Wno-dev -DCMAKE_CXX_COMPILER=clang++ -DZELVARY_FUZZ=ON \
