@@ -8,30 +8,26 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "assets/CodePictures.h"
 #include "view/FieldCanvas.h"
 
-#include "windows/AbUnit.h"
 #include "windows/Dialogs.h"
 #include "windows/Forms.h"
-#include "windows/GFXUnit.h"
 #include "windows/MainUnit.h"
-#include "windows/XUnit.h"
 
 namespace zel::win {
 
-void ResMessageBox(const QString& text) {
+void ResMessageBox(const QString& text, const QWidget* owner) {
     // No parent: the names-window opener may disable the main window while the box is open,
     // and a box of the main window's would be disabled with it.
     QMessageBox box(QMessageBox::Information, ResMessageTitle, text, QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     // Qt's Russian texts would rename the button.
     box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
-    StayAbove(box, MainForm);
+    StayAbove(box, owner);
     box.exec();
 }
 
-std::function<void(const QString& text)> ShowResMessage = ResMessageBox;
+std::function<void(const QString& text)> ShowResMessage;
 
 // Outer size
 
@@ -79,7 +75,10 @@ void TMainForm::FitNameLabels() {
 void TMainForm::ShowResMessageOnce(const QString& text) {
     tmRes->stop();
     ResMessageOpen = true;
-    if (ShowResMessage) ShowResMessage(text);
+    if (ShowResMessage)
+        ShowResMessage(text);
+    else
+        ResMessageBox(text, this);
     ResMessageOpen = false;
 }
 
@@ -122,9 +121,11 @@ class TDialogWatch : public QObject {
 void TMainForm::WatchDialogs() {
     if (!DialogWatch) DialogWatch = new TDialogWatch(this);
     // Installing again is harmless: a filter is called once however often it was installed.
-    for (const TDialog& dialog : DialogList())
+    if (!Windows) return;
+    for (const TDialog& dialog : Windows->Dialogs())
         if (dialog.Recentred && dialog.Window) dialog.Window->installEventFilter(DialogWatch);
-    if (fmAbout) fmAbout->installEventFilter(DialogWatch);
+    for (TForm* modal : Windows->Modals())
+        modal->installEventFilter(DialogWatch);
 }
 
 void TMainForm::RequestResCheck() {
@@ -141,7 +142,7 @@ void TMainForm::RequestResCheck() {
 }
 
 void TMainForm::tmResTimer() {
-    if (fmAbout && fmAbout->isVisible()) return;
+    if (Windows && Windows->ModalVisible()) return;
     const int width = ScreenRect().width();
     if ((width == SmallScreenWidth && btLowRes->isChecked()) ||
         (width > SmallScreenWidth && !btLowRes->isChecked()))
@@ -172,13 +173,16 @@ void TMainForm::ResumeResCheck() {
 // After a switch the message box has taken the focus away: the dialog in charge (the last
 // one raised that takes input) gets it back.
 void TMainForm::CentreVisibleDialogs(bool refocus) {
+    if (!Windows) return;
     TForm* inCharge = nullptr;
-    for (const TDialog& dialog : DialogList()) {
+    for (const TDialog& dialog : Windows->Dialogs()) {
         if (!dialog.Recentred || !dialog.Window || !dialog.Window->isVisible()) continue;
         dialog.Window->raise();
         dialog.Window->Centre();
         if (dialog.Window->isEnabled()) inCharge = dialog.Window;
     }
+    // The one in charge comes above the others it held disabled.
+    if (inCharge) inCharge->raise();
     if (refocus && inCharge) inCharge->activateWindow();
 }
 
@@ -211,10 +215,7 @@ void TMainForm::ApplySmallLayout() {
     SetOuterWidth(layout.Outer.width());
     FitNameLabels();
     SetOuterHeight(layout.Outer.height());
-    if (XForm) {
-        XForm->SetPanelHeight(OuterSize().height());
-        if (fmGfx) XForm->SetScale(fmGfx->splimage640.copy());
-    }
+    emit LayoutApplied(lkSmall);
     Centre();
 }
 
@@ -228,10 +229,7 @@ void TMainForm::ApplyLargeLayout() {
     ScrollBox->resize(layout.ScrollBox);
     SetGaugeWidths(layout.GaugeWidth);
     FitNameLabels();
-    if (XForm) {
-        XForm->SetPanelHeight(OuterSize().height());
-        if (fmGfx) XForm->SetScale(fmGfx->splImage800.copy());
-    }
+    emit LayoutApplied(lkLarge);
     Centre();
 }
 
@@ -259,7 +257,7 @@ bool TMainForm::WholeFieldFits() const {
     const QSize frame = OuterSize() - Client->size();
     const QSize outer = WholeFieldClient(*ScrollBox) + frame;
     const QRect screen = ScreenRect();
-    return outer.width() + 2 * TXForm::DockGap <= screen.width() &&
+    return outer.width() + 2 * SidePanelDockGap <= screen.width() &&
            outer.height() <= screen.height();
 }
 
@@ -296,14 +294,7 @@ void TMainForm::ApplyWholeField() {
     const int between = LargeLayout.Client().width() - 2 * LargeLayout.GaugeWidth;
     SetGaugeWidths((client.width() - between) / 2);
     FitNameLabels();
-    if (XForm) {
-        XForm->SetPanelHeight(OuterSize().height());
-        const int gauge = XForm->numZel->height();
-        if (fmGfx)
-            XForm->SetScale(
-                zel::art::detail::ScaleStrip(gauge - 4, {gauge / 5 - 2, 2 * gauge / 5 - 2,
-                                                         3 * gauge / 5 - 3, 4 * gauge / 5 - 3}));
-    }
+    emit LayoutApplied(lkWholeField);
     Centre();
 }
 

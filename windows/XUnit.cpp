@@ -4,13 +4,11 @@
 #include <QApplication>
 #include <QPainter>
 
+#include "assets/CodePictures.h"
 #include "assets/Pictures.h"
 
 #include "core/Match.h"
-#include "view/FieldImage.h"
 #include "windows/Forms.h"
-#include "windows/GFXUnit.h"
-#include "windows/MainUnit.h"
 
 namespace zel::win {
 
@@ -61,8 +59,6 @@ TXForm::TXForm(QWidget* parent) : TForm(parent) {
     // The panel has no caption to bring it back: a close request from the window manager
     // (Alt+F4) would lose it for good, so only the program itself may close it.
     ClosedByProgramOnly = true;
-    XForm = this;
-    SetOwner(MainForm);
     SetBorder(TBorderStyle::bsNone);
     setWindowTitle(QString::fromUtf8(ApplicationTitle));
     SetClientSize(108, 348);
@@ -88,22 +84,22 @@ TXForm::TXForm(QWidget* parent) : TForm(parent) {
     RandTimer = new QTimer(this);
     RandTimer->setObjectName(QStringLiteral("RandTimer"));
     connect(RandTimer, &QTimer::timeout, this, &TXForm::RandTimerTimer);
+}
 
-    ShowSideSymbol();
-    FormCreate();
+TXForm::~TXForm() = default;
+
+void TXForm::DockTo(TForm* window) {
+    DockedTo = window;
+}
+
+void TXForm::Open() {
     PlaceAt(524, 77);
     show();
 }
 
-TXForm::~TXForm() {
-    if (XForm == this) XForm = nullptr;
-}
-
-void TXForm::FormCreate() {
-    SetPanelHeight(MainForm->OuterSize().height());
-    SetScale(fmGfx->splImage800);
-    RandTimer->setInterval(MainForm->Tag);
-    MainForm->namestimer->start();
+void TXForm::SetSymbols(const QImage& roach, const QImage& fly) {
+    Symbols[zel::sdRoaches] = roach;
+    Symbols[zel::sdFlies] = fly;
 }
 
 void TXForm::SetPanelHeight(int height) {
@@ -120,9 +116,15 @@ void TXForm::SetScale(const QImage& picture) {
     splImage->SetPicture(ScaleForGauge(ScaleDesign, numZel->height(), numZel->MaxValue()));
 }
 
+void TXForm::SetScaleToGauge() {
+    const int gauge = numZel->height();
+    SetScale(zel::art::detail::ScaleStrip(
+        gauge - 4, {gauge / 5 - 2, 2 * gauge / 5 - 2, 3 * gauge / 5 - 3, 4 * gauge / 5 - 3}));
+}
+
 void TXForm::Timer1Timer() {
-    if (!MainForm) return;
-    const QRect main(MainForm->frameGeometry().topLeft(), MainForm->OuterSize());
+    if (!DockedTo) return;
+    const QRect main(DockedTo->frameGeometry().topLeft(), DockedTo->OuterSize());
     // The panel is as tall as the main window's outer size, which the desktop settles only
     // once the window is on screen.
     if (height() != main.height()) SetPanelHeight(main.height());
@@ -135,30 +137,44 @@ void TXForm::Timer1Timer() {
 void TXForm::moveEvent(QMoveEvent* event) {
     TForm::moveEvent(event);
     // Before the main window is shown the panel stays where it was created.
-    if (MainForm && MainForm->isVisible()) Timer1Timer();
+    if (DockedTo && DockedTo->isVisible()) Timer1Timer();
 }
 
 void TXForm::btPuskClick() {
-    if (btPusk->text() == CaptionPusk) {
-        btPusk->setText(CaptionStop);
-        MainForm->oPanel->setText(PromptStop);
-        Game().BeginDraw();
-        RandTimer->start();
-        return;
-    }
+    emit PuskClicked();
+}
+
+bool TXForm::DrawRunning() const {
+    return btPusk->text() != CaptionPusk;
+}
+
+void TXForm::ShowDrawRunning() {
+    btPusk->setText(CaptionStop);
+}
+
+void TXForm::StartDrawTicks() {
+    RandTimer->start();
+}
+
+void TXForm::ShowDrawStopped() {
     btPusk->setEnabled(false);
     RandTimer->stop();
-    Game().EndDraw();
-    MainForm->oPanel->hide();
-    MainForm->oPanel->setText(TMainForm::PromptPusk);
-    MainForm->ScrollBox->setEnabled(true);
-    MainForm->activateWindow();
-    MainForm->setFocus();
-    MainForm->imField->FocusCursor(); // a keyboard player goes on from the cursor's cell
+}
+
+void TXForm::HoldButton() {
+    btPusk->setEnabled(false);
+}
+
+void TXForm::ClickPusk() {
+    if (btPusk->isEnabled()) btPusk->click();
+}
+
+void TXForm::ShowRipsLeft(int ripsLeft) {
+    numZel->SetProgress(ripsLeft);
 }
 
 void TXForm::RandTimerTimer() {
-    Game().DrawTick();
+    emit DrawTicked();
 }
 
 void TXForm::ResetButton() {
@@ -168,9 +184,9 @@ void TXForm::ResetButton() {
 }
 
 void TXForm::ShowSideSymbol() {
-    if (!fmGfx) return;
     const bool roaches = Game().State().CurrentSide == zel::sdRoaches;
-    const QImage& insect = roaches ? fmGfx->imBwRoach : fmGfx->imBwFly;
+    const QImage& insect = Symbols[roaches ? zel::sdRoaches : zel::sdFlies];
+    if (insect.isNull()) return;
     // On a screen of more than one pixel per point, drawn from the art at that scale.
     const qreal scale = qApp->devicePixelRatio();
     imSymbol->setPixmap(
@@ -185,7 +201,6 @@ void TXForm::ShowSideSymbol() {
 
 void TXForm::StopDraw() {
     RandTimer->stop();
-    if (MainForm) MainForm->oPanel->setText(TMainForm::PromptPusk);
 }
 
 } // namespace zel::win

@@ -126,7 +126,7 @@ void TstDesktop::dialogsStayAboveTheMainWindow() {
 void TstDesktop::minimisingTheMainWindowTakesItsWindows() {
     TTestProgram p;
     QVERIFY(p.Created);
-    MainForm->namestimerTimer();
+    Flow()->namestimerTimer();
     QVERIFY(NamesForm->isVisible() && XForm->isVisible());
     Minimise(MainForm);
     QVERIFY(!NamesForm->isVisible() && NamesForm->IsParked());
@@ -142,7 +142,7 @@ void TstDesktop::minimisingTheMainWindowTakesItsWindows() {
 void TstDesktop::restoreKeepsTheDialogsState() {
     TTestProgram p;
     QVERIFY(p.Created);
-    MainForm->namestimerTimer();
+    Flow()->namestimerTimer();
     NamesForm->Edit1->setText(QStringLiteral("ВАСЯ"));
     NamesForm->btPlay->click();
     QVERIFY(fmAnno->isVisible());
@@ -166,7 +166,7 @@ void TstDesktop::restoreKeepsTheDialogsState() {
 void TstDesktop::restoreGivesTheFocusToTheDialogInCharge() {
     TTestProgram p;
     QVERIFY(p.Created);
-    MainForm->namestimerTimer();
+    Flow()->namestimerTimer();
     NamesForm->btExit->click();
     QVERIFY(fmExit->isVisible() && !NamesForm->isEnabled());
     Minimise(MainForm);
@@ -181,7 +181,7 @@ void TstDesktop::restoreGivesTheFocusToTheDialogInCharge() {
 void TstDesktop::dialogMinimisedAloneMinimisesTheGame() {
     TTestProgram p;
     QVERIFY(p.Created);
-    MainForm->namestimerTimer();
+    Flow()->namestimerTimer();
     Minimise(NamesForm);
     QVERIFY(MainForm->windowState() & Qt::WindowMinimized);
     QVERIFY(NamesForm->IsParked() && XForm->IsParked());
