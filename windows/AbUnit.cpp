@@ -3,16 +3,12 @@
 
 #include <QKeyEvent>
 
-#include "windows/Forms.h"
-#include "windows/MainUnit.h"
 #include "windows/widgets/DialogParts.h"
 
 namespace zel::win {
 
 TfmAbout::TfmAbout(QWidget* parent) : TForm(parent) {
     using namespace dlg;
-    fmAbout = this;
-    SetOwner(MainForm);
     setObjectName(QStringLiteral("fmAbout"));
     SetBorder(TBorderStyle::bsToolWindow, {true, false, false});
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -58,9 +54,7 @@ TfmAbout::TfmAbout(QWidget* parent) : TForm(parent) {
     connect(Button1, &QPushButton::clicked, this, &TfmAbout::Button1Click);
 }
 
-TfmAbout::~TfmAbout() {
-    if (fmAbout == this) fmAbout = nullptr;
-}
+TfmAbout::~TfmAbout() = default;
 
 void TfmAbout::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {

@@ -3,20 +3,12 @@
 
 #include <QKeyEvent>
 
-#include "core/Match.h"
-#include "view/FieldInput.h"
-#include "windows/CompUnit.h"
 #include "windows/Constants.h"
-#include "windows/Dialogs.h"
-#include "windows/Forms.h"
-#include "windows/MainUnit.h"
 
 namespace zel::win {
 
 TfmAnno::TfmAnno(QWidget* parent) : TDialogForm(parent) {
     using namespace dlg;
-    fmAnno = this;
-    SetOwner(MainForm);
     setObjectName(QStringLiteral("fmAnno"));
     SetBorder(TBorderStyle::bsToolWindow);
     setWindowTitle(QStringLiteral("Передача хода"));
@@ -35,9 +27,7 @@ TfmAnno::TfmAnno(QWidget* parent) : TDialogForm(parent) {
     connect(Button1, &QPushButton::clicked, this, &TfmAnno::Button1Click);
 }
 
-TfmAnno::~TfmAnno() {
-    if (fmAnno == this) fmAnno = nullptr;
-}
+TfmAnno::~TfmAnno() = default;
 
 void TfmAnno::PreparePlName(const QString& name, zel::TSide side) {
     PlName->setText(name);
@@ -56,11 +46,7 @@ void TfmAnno::keyPressEvent(QKeyEvent* event) {
 
 void TfmAnno::FormShow() {
     EnableWindowsBehind(false);
-    if (MainForm) {
-        MainForm->StatusBar1->SetPanelText(spPlayer, PlName->text());
-        if (MainForm->StatusBar1->PanelText(spMessage) == MsgOwnKill)
-            MainForm->StatusBar1->SetPanelText(spMessage, QString());
-    }
+    emit Shown();
     Button1->setFocus();
     activateWindow();
 }
@@ -69,15 +55,9 @@ void TfmAnno::Button1Click() {
     close();
 }
 
+// The windows behind come back, the handover is acknowledged and the draw is next.
 void TfmAnno::FormClose() {
-    EnableWindowsBehind(true);
-    if (MainForm) {
-        MainForm->ScrollBox->setEnabled(false);
-        MainForm->oPanel->show();
-        MainForm->activateWindow();
-    }
-    if (HasGame()) Game().AcknowledgeHandover();
-    if (MainForm) MainForm->Computer().HandoverClosed();
+    emit Closed();
 }
 
 } // namespace zel::win

@@ -27,6 +27,10 @@ class TfmAnno : public TDialogForm {
 
     void Button1Click();
 
+  signals:
+    void Shown();
+    void Closed();
+
   protected:
     void FormShow() override;
     void FormClose() override;

@@ -53,6 +53,12 @@ inline const std::array<QColor, zel::SideCount> SideColour{clNavy, clMaroon};
 inline const std::array<QString, zel::SideCount> PlayerTitle{QStringLiteral("ИГРОК 1"),
                                                              QStringLiteral("ИГРОК 2")};
 
+// The side panel's dock: left of the main window, one pixel apart, while player 1 moves.
+inline constexpr int SidePanelDockGap = 56;
+
+// The main window's prompt while the draw runs.
+inline const QString PromptStop = QStringLiteral("Нажмите кнопку \"Стоп\", когда успеете");
+
 // Shown in spMessage for an own kill; the handover window clears it again.
 inline const QString MsgOwnKill = QStringLiteral("Своего убили!");
 

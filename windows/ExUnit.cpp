@@ -3,18 +3,12 @@
 
 #include <QKeyEvent>
 
-#include "windows/Dialogs.h"
 #include "windows/Forms.h"
-#include "windows/MainUnit.h"
-#include "windows/NamesUnit.h"
-#include "windows/WinrUnit.h"
 
 namespace zel::win {
 
 TfmExit::TfmExit(QWidget* parent) : TDialogForm(parent) {
     using namespace dlg;
-    fmExit = this;
-    SetOwner(MainForm);
     setObjectName(QStringLiteral("fmExit"));
     SetBorder(TBorderStyle::bsDialog);
     setWindowTitle(QStringLiteral("Выход из программы"));
@@ -33,9 +27,7 @@ TfmExit::TfmExit(QWidget* parent) : TDialogForm(parent) {
     connect(yes, &QPushButton::clicked, this, &TfmExit::yesClick);
 }
 
-TfmExit::~TfmExit() {
-    if (fmExit == this) fmExit = nullptr;
-}
+TfmExit::~TfmExit() = default;
 
 void TfmExit::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
@@ -51,11 +43,11 @@ void TfmExit::keyPressEvent(QKeyEvent* event) {
 }
 
 void TfmExit::FormShow() {
-    if (NamesForm) NamesForm->setEnabled(false);
+    emit Opening();
     EnableWindowsBehind(false);
     // Other dialogs may be up (the main window's close box works while they hold it disabled):
     // none stays usable behind this one.
-    for (TForm* dialog : VisibleDialogs(this))
+    for (TForm* dialog : OtherVisibleDialogs())
         dialog->setEnabled(false);
     btNet->setFocus();
     activateWindow();
@@ -66,18 +58,17 @@ void TfmExit::yesClick() {
 }
 
 void TfmExit::btNetClick() {
-    // The winner window's "Выход" disabled it before opening this one.
-    if (fmWinner) fmWinner->setEnabled(true);
+    emit Cancelled();
     close();
 }
 
 void TfmExit::FormClose() {
     // The names window was disabled on show; it must take input when the opener next shows it.
-    if (NamesForm) NamesForm->setEnabled(true);
-    const std::vector<TForm*> dialogs = VisibleDialogs(this);
+    emit Closing();
+    const std::vector<TForm*> dialogs = OtherVisibleDialogs();
     if (dialogs.empty()) {
         EnableWindowsBehind(true);
-        if (MainForm) MainForm->activateWindow();
+        ActivateMainWindow();
         return;
     }
     // Back to the dialog that was in charge, which takes the keys again; main window and side

@@ -24,6 +24,11 @@ class TfmExit : public TDialogForm {
     void yesClick();
     void btNetClick();
 
+  signals:
+    void Opening();   // before the windows behind it are disabled
+    void Cancelled(); // "Нет", before it closes
+    void Closing();   // before the windows behind it are enabled again
+
   protected:
     void FormShow() override;
     void FormClose() override;

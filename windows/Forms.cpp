@@ -9,16 +9,6 @@
 
 namespace zel::win {
 
-TMainForm* MainForm = nullptr;
-TfmGfx* fmGfx = nullptr;
-TNamesForm* NamesForm = nullptr;
-TXForm* XForm = nullptr;
-TfmAnno* fmAnno = nullptr;
-TfmRestart* fmRestart = nullptr;
-TfmExit* fmExit = nullptr;
-TfmWinner* fmWinner = nullptr;
-TfmAbout* fmAbout = nullptr;
-
 namespace {
 zel::TMatch* TheGame = nullptr;
 zel::snd::IAudioSystem* TheAudio = nullptr;

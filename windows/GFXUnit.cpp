@@ -8,7 +8,6 @@
 namespace zel::win {
 
 TfmGfx::TfmGfx(QWidget* parent) : TForm(parent) {
-    fmGfx = this;
     using zel::art::EPicture;
     using zel::art::Picture;
     imBwRoach = Picture(EPicture::imBwRoach);
@@ -16,24 +15,14 @@ TfmGfx::TfmGfx(QWidget* parent) : TForm(parent) {
     splImage800 = Picture(EPicture::splImage800);
     splimage640 = Picture(EPicture::splimage640);
     if (!HasAudio()) return;
-    try {
-        Music = zel::snd::OpenSound(Audio(), zel::snd::ESound::Music);
-    } catch (...) {
-        fmGfx = nullptr;
-        throw;
-    }
+    Music = zel::snd::OpenSound(Audio(), zel::snd::ESound::Music);
     Music->SetOnEndOfPlay([this] { mpMusicNotify(); });
-    if (MainForm) Sounds().Players().mpMusic = Music.get();
 }
 
-TfmGfx::~TfmGfx() {
-    if (fmGfx == this) fmGfx = nullptr;
-    if (MainForm && Music && Sounds().Players().mpMusic == Music.get())
-        Sounds().Players().mpMusic = nullptr;
-}
+TfmGfx::~TfmGfx() = default;
 
 void TfmGfx::mpMusicNotify() {
-    if (MainForm) Sounds().MusicNotify();
+    emit MusicEnded();
 }
 
 } // namespace zel::win

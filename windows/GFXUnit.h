@@ -29,6 +29,9 @@ class TfmGfx : public TForm {
     // The melody's end-of-play report.
     void mpMusicNotify();
 
+  signals:
+    void MusicEnded();
+
   private:
     std::unique_ptr<zel::snd::IAudioPlayer> Music;
 };

@@ -17,19 +17,11 @@
 #include "view/FieldController.h"
 #include "view/FieldImage.h"
 #include "view/FieldInput.h"
-#include "windows/AbUnit.h"
-#include "windows/AnnoUnit.h"
-#include "windows/CompUnit.h"
 #include "windows/DataDir.h"
 #include "windows/Dialogs.h"
-#include "windows/ExUnit.h"
 #include "windows/Forms.h"
 #include "windows/HelpUnit.h"
-#include "windows/NamesUnit.h"
 #include "windows/ResUnit.h"
-#include "windows/RestartUnit.h"
-#include "windows/WinrUnit.h"
-#include "windows/XUnit.h"
 
 namespace zel::win {
 
@@ -62,32 +54,42 @@ QLabel* NameLabel(QWidget* parent, const QColor& colour) {
 }
 } // namespace
 
-TMainForm::TMainForm(QWidget* parent) : TForm(parent) {
-    MainForm = this;
-    try {
-        SetBorder(TBorderStyle::bsSingle, {true, true, false});
-        setWindowTitle(QString::fromUtf8(ApplicationTitle));
-        setWindowIcon(zel::art::ProgramIcon());
-        CreateMenu();
-        CreateControls();
-        CreateTimers();
-        ComputerPlayer = new TComputerPlayer(this);
-        OpenPlayers();
-        Game().SetObserver(this);
-        FormCreate();
-    } catch (...) {
-        if (HasGame() && MainForm == this) Game().SetObserver(nullptr);
-        MainForm = nullptr;
-        throw;
-    }
+TCellMark::TCellMark(QWidget* field) : QWidget(field) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setObjectName(QStringLiteral("CellMark"));
+    hide();
 }
 
-TMainForm::~TMainForm() {
-    if (MainForm == this) {
-        if (HasGame()) Game().SetObserver(nullptr);
-        MainForm = nullptr;
-    }
+void TCellMark::ShowAt(int col, int row) {
+    setGeometry(col * zel::view::CellSize, row * zel::view::CellSize, zel::view::PictureSize,
+                zel::view::PictureSize);
+    show();
+    raise();
 }
+
+void TCellMark::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), QColor(255, 255, 0, 70));
+    QPen pen(QColor(255, 255, 0), 4);
+    pen.setJoinStyle(Qt::MiterJoin);
+    p.setPen(pen);
+    p.drawRect(rect().adjusted(2, 2, -2, -2));
+}
+
+TMainForm::TMainForm(QWidget* parent) : TForm(parent) {
+    SetBorder(TBorderStyle::bsSingle, {true, true, false});
+    setWindowTitle(QString::fromUtf8(ApplicationTitle));
+    setWindowIcon(zel::art::ProgramIcon());
+    CreateMenu();
+    CreateControls();
+    CreateTimers();
+    CellMark = new TCellMark(imField);
+    OpenPlayers();
+    FormCreate();
+}
+
+TMainForm::~TMainForm() = default;
 
 void TMainForm::CreateMenu() {
     MainMenu1 = new QMenuBar(this);
@@ -98,6 +100,12 @@ void TMainForm::CreateMenu() {
     N3 = mmGame->addAction(QStringLiteral("Новая"));
     N3->setShortcuts({QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_N)});
     N3->setShortcutContext(Qt::ApplicationShortcut);
+    btDemo = mmGame->addAction(QStringLiteral("Демонстрация"));
+    btHint = mmGame->addAction(QStringLiteral("Подсказка"));
+    // The main window's own: typed into the names window, H is a letter of a name.
+    btHint->setShortcut(QKeySequence(Qt::Key_H));
+    btHint->setShortcutContext(Qt::WindowShortcut);
+    btHint->setEnabled(false);
     mmGame->addSeparator();
     mmExit = mmGame->addAction(QStringLiteral("Выход"));
     mmExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -147,6 +155,8 @@ void TMainForm::CreateMenu() {
 
     connect(mmGame, &QMenu::aboutToShow, this, &TMainForm::mmGameClick);
     connect(N3, &QAction::triggered, this, &TMainForm::N3Click);
+    connect(btDemo, &QAction::triggered, this, &TMainForm::btDemoClick);
+    connect(btHint, &QAction::triggered, this, &TMainForm::btHintClick);
     connect(mmExit, &QAction::triggered, this, &TMainForm::mmExitClick);
     // The layout switches set both check marks themselves: the mark the action flipped on its
     // own is put back first.
@@ -258,11 +268,10 @@ void TMainForm::CreateTimers() {
     tmRip = FieldInput->tmRip;
     FieldInput->SetHooks({
         [this](int panel, const QString& text) { StatusBar1->SetPanelText(panel, text); },
-        [this] { SoundEvents->RipTick(); },
-        [this](int col, int row) {
-            Game().CompleteRip(col, row);
-            ComputerPlayer->RipResolved();
+        [this] {
+            if (SoundEvents) SoundEvents->RipTick();
         },
+        [this](int col, int row) { emit RipFinished(col, row); },
     });
 
     tmRes = new QTimer(this);
@@ -271,26 +280,13 @@ void TMainForm::CreateTimers() {
     connect(tmRes, &QTimer::timeout, this, &TMainForm::tmResTimer);
     tmRes->start();
     WatchScreens();
-
-    namestimer = new QTimer(this);
-    namestimer->setObjectName(QStringLiteral("namestimer"));
-    namestimer->setInterval(5);
-    connect(namestimer, &QTimer::timeout, this, &TMainForm::namestimerTimer);
 }
 
 void TMainForm::OpenPlayers() {
-    zel::snd::TSoundState state;
-    state.SoundOn = [this] { return btSound->isChecked(); };
-    state.MusicOn = [this] { return btMusic->isChecked(); };
-    state.WinnerVisible = [] { return fmWinner && fmWinner->isVisible(); };
-    SoundEvents = std::make_unique<zel::snd::TSoundEvents>(std::move(state));
     if (!HasAudio()) return;
     Click = zel::snd::OpenSound(Audio(), zel::snd::ESound::Click);
     Shot = zel::snd::OpenSound(Audio(), zel::snd::ESound::Shot);
     Oops = zel::snd::OpenSound(Audio(), zel::snd::ESound::Oops);
-    SoundEvents->Players().mpClick = Click.get();
-    SoundEvents->Players().mpShot = Shot.get();
-    SoundEvents->Players().mpOops = Oops.get();
 }
 
 void TMainForm::FormCreate() {
@@ -326,7 +322,124 @@ bool TMainForm::WheelHorizontal() const {
     return FieldInput->WheelHorizontal;
 }
 bool TMainForm::AppMinimized() const {
-    return SoundEvents->AppMinimized();
+    return SoundEvents && SoundEvents->AppMinimized();
+}
+
+bool TMainForm::SoundOn() const {
+    return btSound->isChecked();
+}
+bool TMainForm::MusicOn() const {
+    return btMusic->isChecked();
+}
+bool TMainForm::SmallLayoutOn() const {
+    return btLowRes->isChecked();
+}
+bool TMainForm::ComputerWanted() const {
+    return btComputer->isChecked();
+}
+// The choice counts from the next "Играть !": a match under way goes on as it began.
+int TMainForm::ComputerStrength() const {
+    return btNovice->isChecked() ? 1 : (btMaster->isChecked() ? 3 : 2);
+}
+
+// What the match flow has the window show
+
+void TMainForm::ShowPlayerNames(const QString& name1, const QString& name2) {
+    pl1energyname->setText(name1);
+    pl2energyname->setText(name2);
+}
+
+void TMainForm::ClickStartGame() {
+    btStartGame->click();
+}
+
+void TMainForm::ShowHandoverName(const QString& name) {
+    StatusBar1->SetPanelText(spPlayer, name);
+    if (StatusBar1->PanelText(spMessage) == MsgOwnKill) StatusBar1->SetPanelText(spMessage, {});
+}
+
+void TMainForm::AwaitDraw() {
+    ScrollBox->setEnabled(false);
+    oPanel->show();
+    activateWindow();
+}
+
+void TMainForm::ShowDrawPrompt() {
+    oPanel->setText(PromptStop);
+}
+
+void TMainForm::ShowPusk() {
+    oPanel->setText(PromptPusk);
+}
+
+void TMainForm::OpenField(bool toPerson) {
+    oPanel->hide();
+    oPanel->setText(PromptPusk);
+    ScrollBox->setEnabled(true);
+    activateWindow();
+    setFocus();
+    imField->FocusCursor(); // a keyboard player goes on from the cursor's cell
+    // The field stays shut to the person's clicks through a seat's rips.
+    if (!toPerson) ScrollBox->setEnabled(false);
+}
+
+void TMainForm::PressCell(int col, int row) {
+    using zel::view::CellSize;
+    // The same press a person's click gives: the animation, the sounds, then the rip.
+    FieldInput->imFieldMouseDown(Qt::LeftButton, col * CellSize + zel::view::PictureSize / 2,
+                                 row * CellSize + zel::view::PictureSize / 2);
+}
+
+bool TMainForm::RipRunning() const {
+    return FieldInput->RipRunning();
+}
+int TMainForm::RipInterval() const {
+    return FieldInput->RipInterval;
+}
+void TMainForm::CancelRip() {
+    FieldInput->CancelRip();
+}
+void TMainForm::ClearField() {
+    Canvas->ClearField();
+}
+void TMainForm::DrawField() {
+    Canvas->DrawField(Game().State().Grid);
+    imField->SpeakCursor();
+}
+void TMainForm::ShowMessage(const QString& text) {
+    StatusBar1->SetPanelText(spMessage, text);
+}
+void TMainForm::SpeakCursor() {
+    imField->SpeakCursor();
+}
+
+void TMainForm::ShowMark(int col, int row) {
+    using zel::view::CellSize;
+    ScrollBox->ensureVisible(col * CellSize + zel::view::PictureSize / 2,
+                             row * CellSize + zel::view::PictureSize / 2, CellSize, CellSize);
+    static_cast<TCellMark*>(CellMark)->ShowAt(col, row);
+}
+
+void TMainForm::HideMark() {
+    CellMark->hide();
+}
+
+QWidget* TMainForm::Mark() const {
+    return CellMark;
+}
+
+void TMainForm::SpeakHint(int col, int row) {
+    ShowMessage(HintPrefix + zel::view::TFieldImage::CellPosition({col, row}));
+}
+
+void TMainForm::EnableHint(bool enabled) {
+    btHint->setEnabled(enabled);
+}
+
+bool TMainForm::IsFieldWidget(const QObject* object) const {
+    for (const QObject* o = object; o; o = o->parent())
+        if (o == ScrollBox) return true;
+    return false;
 }
 
 void TMainForm::SetGauges(int energy1, int energy2) {
@@ -337,37 +450,28 @@ void TMainForm::SetGauges(int energy1, int energy2) {
 // Commands
 
 void TMainForm::btStartGameClick() {
-    Game().StartMatch();
+    emit StartGameClicked();
 }
 
 void TMainForm::mmGameClick() {
     StatusBar1->SetPanelText(spMessage, MsgNotNeeded);
+    emit GameMenuOpened();
 }
 
 void TMainForm::N3Click() {
-    ShowWhenFree([] {
-        if (fmRestart) fmRestart->show();
-    });
+    emit NewGameAsked();
 }
 
 void TMainForm::mmExitClick() {
-    ShowWhenFree([] {
-        if (fmExit) fmExit->show();
-    });
+    emit ExitAsked();
 }
 
-// Two dialogs are never in charge at once. A tile being torn ends in its own handover or
-// winner window: a dialog asked for meanwhile opens once the rip is over, and only if the main
-// window still takes input then. Once the names window is due, the menu asks for nothing.
-void TMainForm::ShowWhenFree(std::function<void()> show) {
-    if (namestimer->isActive()) return;
-    if (!FieldInput->RipRunning()) {
-        show();
-        return;
-    }
-    QTimer::singleShot(FieldInput->RipInterval, this, [this, show = std::move(show)] {
-        if (isEnabled()) ShowWhenFree(show);
-    });
+void TMainForm::btDemoClick() {
+    emit DemoAsked();
+}
+
+void TMainForm::btHintClick() {
+    emit HintAsked();
 }
 
 void TMainForm::btContentClick() {
@@ -375,30 +479,18 @@ void TMainForm::btContentClick() {
 }
 
 void TMainForm::btAboutClick() {
-    if (fmAbout) fmAbout->ShowModal();
+    emit AboutAsked();
 }
 
 void TMainForm::btSoundClick() {
     // The check mark is the switch; the menu item has inverted it already.
 }
 
-// The choice counts from the next "Играть !": a match under way goes on as it began.
-void TMainForm::btComputerClick() {
-    const int strength = btNovice->isChecked() ? 1 : (btMaster->isChecked() ? 3 : 2);
-    ComputerPlayer->SetWanted(btComputer->isChecked(), strength);
-}
+// The menu's check marks are the choice; the flow reads them when a match starts.
+void TMainForm::btComputerClick() {}
 
 void TMainForm::btMusicClick() {
-    SoundEvents->MusicSwitched();
-}
-
-void TMainForm::namestimerTimer() {
-    // On a 640-pixel screen the names window waits for the small layout.
-    if (ScreenRect().width() == SmallScreenWidth && !btLowRes->isChecked()) return;
-    namestimer->stop();
-    EnableWindowsBehind(false);
-    Game().EnterNamesEntry();
-    if (NamesForm) NamesForm->show();
+    if (SoundEvents) SoundEvents->MusicSwitched();
 }
 
 bool TMainForm::FormCloseQuery() {
@@ -462,7 +554,7 @@ bool TMainForm::FieldKey(QKeyEvent* event) {
         // While the draw waits or runs, Space is the side panel's button.
         const TTurnPhase phase = Game().State().Phase;
         if (phase == tpAwaitDraw || phase == tpDrawing) {
-            if (XForm && XForm->isEnabled() && XForm->btPusk->isEnabled()) XForm->btPusk->click();
+            emit DrawKey();
             return true;
         }
         FieldInput->PressAtCursor(Qt::LeftButton);
@@ -477,6 +569,12 @@ bool TMainForm::FieldKey(QKeyEvent* event) {
         if (!repeat) FieldInput->PressAtCursor(Qt::RightButton);
         return true;
     default:
+        // H is the hint in every layout: the Cyrillic one has "Р" on that key.
+        if (!repeat &&
+            (event->text() == QStringLiteral("р") || event->text() == QStringLiteral("Р"))) {
+            if (btHint->isEnabled()) btHint->trigger();
+            return true;
+        }
         // "?" sits on other keys in other layouts.
         if (event->text() == QStringLiteral("?")) {
             if (!repeat) FieldInput->PressAtCursor(Qt::RightButton);
@@ -539,14 +637,14 @@ void TMainForm::StatusBar1DrawPanel(QPainter& canvas, int index, const QRect& re
 // The application's minimise and restore
 
 void TMainForm::ApplicationEvents1Minimize() {
-    SoundEvents->AppMinimize();
+    if (SoundEvents) SoundEvents->AppMinimize();
     tmRes->stop();
 }
 
 void TMainForm::ApplicationEvents1Restore() {
     // While an information box is open the check stays off; the box's end switches it on.
     if (!ResMessageOpen) ResumeResCheck();
-    SoundEvents->AppRestore();
+    if (SoundEvents) SoundEvents->AppRestore();
 }
 
 void TMainForm::changeEvent(QEvent* event) {
@@ -580,68 +678,7 @@ void TMainForm::resizeEvent(QResizeEvent* event) {
 }
 
 void TMainForm::DockSidePanel() {
-    if (XForm && isVisible()) XForm->Timer1Timer();
+    if (isVisible()) emit Moved();
 }
 
-// The match's notifications
-
-void TMainForm::OnEnergyChanged(int energy1, int energy2) {
-    SetGauges(energy1, energy2);
-}
-
-void TMainForm::OnInsectKilled(bool ownKill) {
-    SoundEvents->InsectKilled(ownKill);
-    if (ownKill) StatusBar1->SetPanelText(spMessage, MsgOwnKill);
-}
-
-void TMainForm::OnFieldChanged() {
-    Canvas->DrawField(Game().State().Grid);
-    imField->SpeakCursor();
-}
-
-void TMainForm::OnRipsLeftChanged(int ripsLeft) {
-    if (XForm) XForm->numZel->SetProgress(ripsLeft);
-}
-
-void TMainForm::OnMatchStarted() {
-    // A rip or a draw of the previous match ends here: nothing of it reaches the new one.
-    FieldInput->CancelRip();
-    ComputerPlayer->MatchStarting();
-    if (XForm) {
-        XForm->StopDraw();
-        XForm->ResetButton();
-        XForm->ShowSideSymbol();
-    }
-    SoundEvents->MatchStarted();
-    SpeakGaugeNames(); // the names window has just named the players
-    // The first turn is handed over too: on a 640-pixel screen the panel must stay on it.
-    ShiftForHandover(Game().State().CurrentSide);
-    DockSidePanel();
-}
-
-void TMainForm::OnTurnPassed(zel::TSide newSide) {
-    if (XForm) XForm->ResetButton();
-    if (fmAnno) {
-        const std::string& name = Game().State().PlayerName[newSide];
-        fmAnno->PreparePlName(QString::fromStdString(name), newSide);
-        fmAnno->show();
-    }
-    if (XForm) XForm->ShowSideSymbol();
-    ComputerPlayer->HandoverShown();
-    ShiftForHandover(newSide);
-    // The panel changes sides with the turn.
-    DockSidePanel();
-    imField->SpeakCursor(); // "Ваша" and "оппонента" change places
-}
-
-void TMainForm::OnMatchOver(zel::TMatchOutcome outcome) {
-    if (fmWinner) fmWinner->ShowFor(outcome);
-}
-
-} // namespace zel::win
-
-namespace zel::win {
-zel::snd::TSoundEvents& Sounds() {
-    return MainForm->Sounds();
-}
 } // namespace zel::win

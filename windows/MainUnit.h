@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
@@ -13,7 +14,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/MatchObserver.h"
+#include "core/Side.h"
 #include "view/FieldInput.h"
 #include "windows/Constants.h"
 #include "windows/widgets/FormBase.h"
@@ -31,14 +32,28 @@ class TSoundEvents;
 
 namespace zel::win {
 
-class TComputerPlayer;
+class TWindowList;
+
+// A frame drawn over one cell of the field, above the field image: the tile the computer is
+// about to tear, or the hint's. It never touches the canvas, whose pixels the rip animation
+// reads.
+class TCellMark : public QWidget {
+    Q_OBJECT
+  public:
+    explicit TCellMark(QWidget* field);
+    void ShowAt(int col, int row);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+};
 
 // The main window: the field in its scroll box, the energy panel, the status bar, the menu and
-// the timers of a match. It answers the match's notifications.
+// the timers of a match. It shows what the match flow tells it and tells the flow what the
+// person did.
 //
 // The client area (the large layout's, 675 x 489) is the widget Client under the menu bar; every
 // control's position is within it. The status panels are named by TStatusPanel.
-class TMainForm : public TForm, public zel::IMatchObserver {
+class TMainForm : public TForm, public IPanelHost {
     Q_OBJECT
   public:
     // Opens the effect players through Audio() when it is set; throws std::exception when one
@@ -64,6 +79,8 @@ class TMainForm : public TForm, public zel::IMatchObserver {
 
     QMenu* mmGame = nullptr;
     QAction* N3 = nullptr;
+    QAction* btDemo = nullptr; // "Демонстрация"
+    QAction* btHint = nullptr; // "Подсказка"
     QAction* mmExit = nullptr;
     QMenu* N2 = nullptr;
     QAction* btLowRes = nullptr;
@@ -86,13 +103,11 @@ class TMainForm : public TForm, public zel::IMatchObserver {
     // changed (RequestResCheck); the timer itself only looks again now and then, for what
     // changes without telling us.
     QTimer* tmRes = nullptr;
-    QTimer* namestimer = nullptr;
     static constexpr int ResSafetyPoll = 500; // ms
 
-    zel::snd::TSoundEvents& Sounds() { return *SoundEvents; }
-    // The computer opponent and the menu's choice of it.
-    TComputerPlayer& Computer() { return *ComputerPlayer; }
-    void btComputerClick();
+    // The sound events and the window list, the match flow's.
+    void UseSounds(zel::snd::TSoundEvents* sounds) { SoundEvents = sounds; }
+    void UseWindowList(const TWindowList* windows) { Windows = windows; }
     zel::snd::IAudioPlayer* mpClick() const { return Click.get(); }
     zel::snd::IAudioPlayer* mpShot() const { return Shot.get(); }
     zel::snd::IAudioPlayer* mpOops() const { return Oops.get(); }
@@ -108,12 +123,46 @@ class TMainForm : public TForm, public zel::IMatchObserver {
     // The help viewer F1 and "Содержание" hand the help file to (the desktop by default).
     static std::function<void(const QUrl&)> HelpViewer;
 
+    // The menu's switches, as the flow reads them.
+    bool SoundOn() const;
+    bool MusicOn() const;
+    bool SmallLayoutOn() const;
+    bool ComputerWanted() const;
+    int ComputerStrength() const;
+
+    // What the match flow has the window show.
+    void ShowPlayerNames(const QString& name1, const QString& name2);
+    void ClickStartGame();
+    void ShowHandoverName(const QString& name); // the handover window has opened
+    void AwaitDraw();                           // the handover is acknowledged
+    void ShowDrawPrompt();                      // the draw runs
+    void ShowPusk();                            // the prompt back to "Пуск"
+    void OpenField(bool toPerson);              // the draw stopped: the field for the rips
+    void PressCell(int col, int row);           // a left press at the cell's middle
+    bool RipRunning() const;
+    int RipInterval() const;
+    void CancelRip();
+    void ClearField();
+    void DrawField();
+    void ShowMessage(const QString& text);
+    void SpeakCursor();
+    void ShowMark(int col, int row);
+    void HideMark();
+    // The cell's place in the status bar, which a screen reader speaks.
+    void SpeakHint(int col, int row);
+    void EnableHint(bool enabled);
+    bool IsFieldWidget(const QObject* object) const;
+    QWidget* Mark() const;
+    // On a 640-pixel screen the window moves to the side to move.
+    void ShiftForHandover(zel::TSide newSide);
+
+    enum TLayoutKind { lkSmall, lkLarge, lkWholeField };
+
     // Handlers.
     void btStartGameClick();
     void mmGameClick();
     void N3Click();
     void mmExitClick();
-    void ShowWhenFree(std::function<void()> show);
     void btContentClick();
     void btAboutClick();
     void btSoundClick();
@@ -124,11 +173,13 @@ class TMainForm : public TForm, public zel::IMatchObserver {
     // beside it on either side.
     bool WholeFieldFits() const;
     void btHiResClick();
+    void btComputerClick();
+    void btDemoClick();
+    void btHintClick();
     void tmRipTimer();
     void tmResTimer();
     // Runs tmResTimer soon, once however often it is asked, if tmRes is on by then.
     void RequestResCheck();
-    void namestimerTimer();
     void imFieldMouseDown(Qt::MouseButton button, int x, int y);
     void FormMouseWheelDown();
     void FormMouseWheelUp();
@@ -144,19 +195,28 @@ class TMainForm : public TForm, public zel::IMatchObserver {
     // The window with its frame (ResUnit.h says how the frame is counted).
     QSize OuterSize() const override;
 
-    // IMatchObserver
-    void OnEnergyChanged(int energy1, int energy2) override;
-    void OnInsectKilled(bool ownKill) override;
-    void OnFieldChanged() override;
-    void OnRipsLeftChanged(int ripsLeft) override;
-    void OnMatchStarted() override;
-    void OnTurnPassed(TSide newSide) override;
-    void OnMatchOver(zel::TMatchOutcome outcome) override;
-
     // Texts of the window.
     static inline const QString PromptPusk =
         QStringLiteral("Нажмите кнопку \"Пуск\" в соседнем окне");
+    static inline const QString& PromptStop = zel::win::PromptStop;
     static inline const QString MsgNotNeeded = QStringLiteral("А может не надо?");
+    static inline const QString HintPrefix = QStringLiteral("Подсказка: ");
+
+  signals:
+    // What the person did, for the match flow.
+    void StartGameClicked();
+    void NewGameAsked();
+    void ExitAsked();
+    void AboutAsked();
+    void DemoAsked();
+    void HintAsked();
+    void GameMenuOpened();
+    void DrawKey(); // Space while the draw waits or runs
+    void RipFinished(int col, int row);
+    // The window has moved, changed size or state: the side panel docks again.
+    void Moved();
+    // A layout was applied: the side panel follows its height and scale.
+    void LayoutApplied(zel::win::TMainForm::TLayoutKind kind);
 
   protected:
     void FormCreate();
@@ -181,6 +241,13 @@ class TMainForm : public TForm, public zel::IMatchObserver {
     // Lays the energy panel, the status bar and the prompt out for the client area's size.
     void LayOutClient();
 
+    // A side panel lying inside the window (IPanelHost, ResUnit.cpp).
+    void HoldPanel(QWidget* panel, bool atLeft, int room) override;
+    int PanelHeight() const override;
+    QPointer<QWidget> HeldPanel;
+    bool HeldPanelAtLeft = false;
+    int HeldPanelRoom = 0;
+
     // The resolution check's parts (ResUnit.cpp).
     void SetClientArea(int width, int height);
     void SetOuterWidth(int width);
@@ -193,7 +260,6 @@ class TMainForm : public TForm, public zel::IMatchObserver {
     void ShowResMessageOnce(const QString& text);
     void ResumeResCheck();
     void CentreVisibleDialogs(bool refocus);
-    void ShiftForHandover(zel::TSide newSide);
     // What the check reads: the screens and the dialogs it waits for or centres.
     void WatchScreens();
     void WatchDialogs();
@@ -206,8 +272,9 @@ class TMainForm : public TForm, public zel::IMatchObserver {
     std::unique_ptr<zel::view::TFieldCanvas> Canvas;
     zel::view::TFieldController* FieldInput = nullptr;
     std::unique_ptr<QPushButton> StartButton;
-    std::unique_ptr<zel::snd::TSoundEvents> SoundEvents;
-    TComputerPlayer* ComputerPlayer = nullptr;
+    zel::snd::TSoundEvents* SoundEvents = nullptr;
+    const TWindowList* Windows = nullptr;
+    QWidget* CellMark = nullptr;
     std::unique_ptr<zel::snd::IAudioPlayer> Click;
     std::unique_ptr<zel::snd::IAudioPlayer> Shot;
     std::unique_ptr<zel::snd::IAudioPlayer> Oops;

@@ -7,12 +7,7 @@
 #include <algorithm>
 
 #include "assets/Pictures.h"
-#include "core/Match.h"
-#include "windows/AnnoUnit.h"
-#include "windows/CompUnit.h"
-#include "windows/ExUnit.h"
-#include "windows/Forms.h"
-#include "windows/MainUnit.h"
+#include "windows/Constants.h"
 
 namespace zel::win {
 
@@ -82,8 +77,6 @@ void TNameEdit::focusInEvent(QFocusEvent* event) {
 
 TNamesForm::TNamesForm(QWidget* parent) : TDialogForm(parent) {
     using namespace dlg;
-    NamesForm = this;
-    SetOwner(MainForm);
     setObjectName(QStringLiteral("NamesForm"));
     SetBorder(TBorderStyle::bsToolWindow);
     setWindowTitle(QStringLiteral("Ввод имен игроков"));
@@ -135,12 +128,9 @@ TNamesForm::TNamesForm(QWidget* parent) : TDialogForm(parent) {
     connect(btExit, &QPushButton::clicked, this, &TNamesForm::btExitClick);
 }
 
-TNamesForm::~TNamesForm() {
-    if (NamesForm == this) NamesForm = nullptr;
-}
+TNamesForm::~TNamesForm() = default;
 
 void TNamesForm::FormShow() {
-    if (MainForm) ShowComputerName(MainForm->Computer().Wanted());
     Edit1->setFocus();
     activateWindow();
 }
@@ -163,18 +153,7 @@ void TNamesForm::Button1Click() {
 }
 
 void TNamesForm::btPlayClick() {
-    zel::TMatch& game = Game();
-    game.SetPlayerNames(Edit1->text().toStdString(), Edit2->text().toStdString());
-    const QString name1 = QString::fromStdString(game.State().PlayerName[sdRoaches]);
-    const QString name2 = QString::fromStdString(game.State().PlayerName[sdFlies]);
-    if (fmAnno) fmAnno->PreparePlName(name1, zel::sdRoaches);
-    close();
-    if (MainForm) {
-        MainForm->pl1energyname->setText(name1);
-        MainForm->pl2energyname->setText(name2);
-        MainForm->btStartGame->click();
-    }
-    if (fmAnno) fmAnno->show();
+    emit PlayClicked(Edit1->text(), Edit2->text());
 }
 
 void TNamesForm::ShowComputerName(bool on) {
@@ -182,7 +161,7 @@ void TNamesForm::ShowComputerName(bool on) {
     ComputerShown = on;
     if (on) {
         TypedName2 = Edit2->text();
-        Edit2->setText(TComputerPlayer::ComputerName);
+        Edit2->setText(ComputerName);
     } else {
         Edit2->setText(TypedName2);
     }
@@ -190,7 +169,7 @@ void TNamesForm::ShowComputerName(bool on) {
 }
 
 void TNamesForm::btExitClick() {
-    if (fmExit) fmExit->show();
+    emit ExitClicked();
 }
 
 } // namespace zel::win

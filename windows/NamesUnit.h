@@ -67,6 +67,11 @@ class TNamesForm : public TDialogForm {
     // With the computer playing the flies the second name is its own and cannot be typed;
     // the name typed before comes back when the computer is switched off.
     void ShowComputerName(bool on);
+    static inline const QString ComputerName = QStringLiteral("КОМПЬЮТЕР");
+
+  signals:
+    void PlayClicked(const QString& name1, const QString& name2);
+    void ExitClicked();
 
   protected:
     void FormShow() override;

@@ -8,30 +8,26 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "assets/CodePictures.h"
 #include "view/FieldCanvas.h"
 
-#include "windows/AbUnit.h"
 #include "windows/Dialogs.h"
 #include "windows/Forms.h"
-#include "windows/GFXUnit.h"
 #include "windows/MainUnit.h"
-#include "windows/XUnit.h"
 
 namespace zel::win {
 
-void ResMessageBox(const QString& text) {
+void ResMessageBox(const QString& text, const QWidget* owner) {
     // No parent: the names-window opener may disable the main window while the box is open,
     // and a box of the main window's would be disabled with it.
     QMessageBox box(QMessageBox::Information, ResMessageTitle, text, QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     // Qt's Russian texts would rename the button.
     box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
-    StayAbove(box, MainForm);
+    StayAbove(box, owner);
     box.exec();
 }
 
-std::function<void(const QString& text)> ShowResMessage = ResMessageBox;
+std::function<void(const QString& text)> ShowResMessage;
 
 // Outer size
 
@@ -50,7 +46,26 @@ void TMainForm::SetClientArea(int width, int height) {
     Client->setGeometry(0, menu, width, height);
     LayOutClient();
     // A side panel inside the window takes its room again.
-    if (XForm && XForm->DocksInside()) XForm->DockInside();
+    if (HeldPanel) HoldPanel(HeldPanel, HeldPanelAtLeft, HeldPanelRoom);
+}
+
+void TMainForm::HoldPanel(QWidget* panel, bool atLeft, int room) {
+    HeldPanel = panel;
+    HeldPanelAtLeft = atLeft;
+    HeldPanelRoom = room;
+    const int top = MainMenu1->height();
+    const QSize outer(Client->width() + room, top + Client->height());
+    if (size() != outer || maximumSize() != outer) SetClientSize(outer.width(), outer.height());
+    if (MainMenu1->width() != outer.width()) MainMenu1->resize(outer.width(), top);
+    // The client area one pixel from the panel.
+    const QPoint clientAt(atLeft ? room : 0, top);
+    if (Client->pos() != clientAt) Client->move(clientAt);
+    const QPoint panelAt(atLeft ? 0 : Client->width() + 1, top);
+    if (panel->pos() != panelAt) panel->move(panelAt);
+}
+
+int TMainForm::PanelHeight() const {
+    return Client->height();
 }
 
 void TMainForm::SetOuterWidth(int width) {
@@ -81,7 +96,10 @@ void TMainForm::FitNameLabels() {
 void TMainForm::ShowResMessageOnce(const QString& text) {
     tmRes->stop();
     ResMessageOpen = true;
-    if (ShowResMessage) ShowResMessage(text);
+    if (ShowResMessage)
+        ShowResMessage(text);
+    else
+        ResMessageBox(text, this);
     ResMessageOpen = false;
 }
 
@@ -124,9 +142,11 @@ class TDialogWatch : public QObject {
 void TMainForm::WatchDialogs() {
     if (!DialogWatch) DialogWatch = new TDialogWatch(this);
     // Installing again is harmless: a filter is called once however often it was installed.
-    for (const TDialog& dialog : DialogList())
+    if (!Windows) return;
+    for (const TDialog& dialog : Windows->Dialogs())
         if (dialog.Recentred && dialog.Window) dialog.Window->installEventFilter(DialogWatch);
-    if (fmAbout) fmAbout->installEventFilter(DialogWatch);
+    for (TForm* modal : Windows->Modals())
+        modal->installEventFilter(DialogWatch);
 }
 
 void TMainForm::RequestResCheck() {
@@ -143,7 +163,7 @@ void TMainForm::RequestResCheck() {
 }
 
 void TMainForm::tmResTimer() {
-    if (fmAbout && fmAbout->isVisible()) return;
+    if (Windows && Windows->ModalVisible()) return;
     const int width = ScreenRect().width();
     if ((width == SmallScreenWidth && btLowRes->isChecked()) ||
         (width > SmallScreenWidth && !btLowRes->isChecked()))
@@ -174,13 +194,16 @@ void TMainForm::ResumeResCheck() {
 // After a switch the message box has taken the focus away: the dialog in charge (the last
 // one raised that takes input) gets it back.
 void TMainForm::CentreVisibleDialogs(bool refocus) {
+    if (!Windows) return;
     TForm* inCharge = nullptr;
-    for (const TDialog& dialog : DialogList()) {
+    for (const TDialog& dialog : Windows->Dialogs()) {
         if (!dialog.Recentred || !dialog.Window || !dialog.Window->isVisible()) continue;
         dialog.Window->raise();
         dialog.Window->Centre();
         if (dialog.Window->isEnabled()) inCharge = dialog.Window;
     }
+    // The one in charge comes above the others it held disabled.
+    if (inCharge) inCharge->raise();
     if (refocus && inCharge) inCharge->activateWindow();
 }
 
@@ -213,10 +236,7 @@ void TMainForm::ApplySmallLayout() {
     SetOuterWidth(layout.Outer.width());
     FitNameLabels();
     SetOuterHeight(layout.Outer.height());
-    if (XForm) {
-        XForm->SetPanelHeight(OuterSize().height());
-        if (fmGfx) XForm->SetScale(fmGfx->splimage640.copy());
-    }
+    emit LayoutApplied(lkSmall);
     Centre();
 }
 
@@ -230,10 +250,7 @@ void TMainForm::ApplyLargeLayout() {
     ScrollBox->resize(layout.ScrollBox);
     SetGaugeWidths(layout.GaugeWidth);
     FitNameLabels();
-    if (XForm) {
-        XForm->SetPanelHeight(OuterSize().height());
-        if (fmGfx) XForm->SetScale(fmGfx->splImage800.copy());
-    }
+    emit LayoutApplied(lkLarge);
     Centre();
 }
 
@@ -261,7 +278,7 @@ bool TMainForm::WholeFieldFits() const {
     const QSize frame = OuterSize() - Client->size();
     const QSize outer = WholeFieldClient(*ScrollBox) + frame;
     const QRect screen = ScreenRect();
-    return outer.width() + 2 * TXForm::DockGap <= screen.width() &&
+    return outer.width() + 2 * SidePanelDockGap <= screen.width() &&
            outer.height() <= screen.height();
 }
 
@@ -298,14 +315,7 @@ void TMainForm::ApplyWholeField() {
     const int between = LargeLayout.Client().width() - 2 * LargeLayout.GaugeWidth;
     SetGaugeWidths((client.width() - between) / 2);
     FitNameLabels();
-    if (XForm) {
-        XForm->SetPanelHeight(OuterSize().height());
-        const int gauge = XForm->numZel->height();
-        if (fmGfx)
-            XForm->SetScale(
-                zel::art::detail::ScaleStrip(gauge - 4, {gauge / 5 - 2, 2 * gauge / 5 - 2,
-                                                         3 * gauge / 5 - 3, 4 * gauge / 5 - 3}));
-    }
+    emit LayoutApplied(lkWholeField);
     Centre();
 }
 

@@ -13,6 +13,8 @@
 
 #include <functional>
 
+class QWidget;
+
 #include "windows/Constants.h"
 
 namespace zel::win {
@@ -25,10 +27,11 @@ inline const QString MsgToLargeLayout =
                    "переадаптации главного окна программы");
 inline const QString ResMessageTitle = QStringLiteral("Information");
 
-// The modal information box ("Information", information icon, the single button "OK");
-// returns when it has been closed.
-void ResMessageBox(const QString& text);
-// What the resolution check shows its messages with: ResMessageBox unless a test puts its own.
+// The modal information box ("Information", information icon, the single button "OK"), kept
+// above owner; returns when it has been closed.
+void ResMessageBox(const QString& text, const QWidget* owner = nullptr);
+// What the resolution check shows its messages with: ResMessageBox (above the main window)
+// while empty, or what a test puts here.
 extern std::function<void(const QString& text)> ShowResMessage;
 
 } // namespace zel::win

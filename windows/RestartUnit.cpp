@@ -2,16 +2,12 @@
 #include "windows/RestartUnit.h"
 
 #include "core/Match.h"
-#include "windows/Dialogs.h"
 #include "windows/Forms.h"
-#include "windows/MainUnit.h"
 
 namespace zel::win {
 
 TfmRestart::TfmRestart(QWidget* parent) : TDialogForm(parent) {
     using namespace dlg;
-    fmRestart = this;
-    SetOwner(MainForm);
     setObjectName(QStringLiteral("fmRestart"));
     SetBorder(TBorderStyle::bsToolWindow);
     setWindowTitle(QStringLiteral("Вы уверены?"));
@@ -30,9 +26,7 @@ TfmRestart::TfmRestart(QWidget* parent) : TDialogForm(parent) {
     connect(btNet, &QPushButton::clicked, this, &TfmRestart::btNetClick);
 }
 
-TfmRestart::~TfmRestart() {
-    if (fmRestart == this) fmRestart = nullptr;
-}
+TfmRestart::~TfmRestart() = default;
 
 void TfmRestart::FormShow() {
     EnableWindowsBehind(false);
@@ -46,7 +40,7 @@ void TfmRestart::btDaClick() {
     // before the names window opens.
     Game().EnterNamesEntry();
     close();
-    if (MainForm) MainForm->namestimer->start();
+    emit Confirmed();
 }
 
 void TfmRestart::btNetClick() {
@@ -55,7 +49,7 @@ void TfmRestart::btNetClick() {
 
 void TfmRestart::FormClose() {
     EnableWindowsBehind(true);
-    if (MainForm) MainForm->activateWindow();
+    ActivateMainWindow();
 }
 
 } // namespace zel::win

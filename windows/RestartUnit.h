@@ -24,6 +24,10 @@ class TfmRestart : public TDialogForm {
     void btDaClick();
     void btNetClick();
 
+  signals:
+    // "Да": the names window is to open.
+    void Confirmed();
+
   protected:
     void FormShow() override;
     void FormClose() override;

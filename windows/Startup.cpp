@@ -28,6 +28,7 @@
 #include "windows/GFXUnit.h"
 #include "windows/LoadUnit.h"
 #include "windows/MainUnit.h"
+#include "windows/MatchFlow.h"
 #include "windows/NamesUnit.h"
 #include "windows/RestartUnit.h"
 #include "windows/WinrUnit.h"
@@ -36,20 +37,26 @@
 namespace zel::win {
 
 namespace {
-template <class TWindow> std::unique_ptr<QObject> Make() {
-    return std::make_unique<TWindow>();
+// A window is created, then handed to the match flow, which wires it to the others.
+template <class TWindow> std::unique_ptr<QObject> Make(TMatchFlow& flow, TWindowKind kind) {
+    auto window = std::make_unique<TWindow>();
+    flow.Attach(*window, kind);
+    return window;
 }
 
-// The program's windows in the order of creation, each with the loading bar's step after it.
-// A window created later finds the earlier ones through their variables (Forms.h).
+// The program's windows in the order of creation: the one list of them. Each row has the
+// loading bar's step after it and what the window is to the others (a dialog takes charge).
 struct TWindowMaker {
-    std::unique_ptr<QObject> (*Create)();
+    std::unique_ptr<QObject> (*Create)(TMatchFlow& flow, TWindowKind kind);
     int ProgressStep;
+    TWindowKind Kind;
 };
 constexpr TWindowMaker WindowMakers[] = {
-    {Make<TMainForm>, 4}, {Make<TfmGfx>, 1},    {Make<TNamesForm>, 1},
-    {Make<TXForm>, 1},    {Make<TfmAnno>, 1},   {Make<TfmRestart>, 1},
-    {Make<TfmExit>, 1},   {Make<TfmWinner>, 1}, {Make<TfmAbout>, 1},
+    {Make<TMainForm>, 4, wkWindow},  {Make<TfmGfx>, 1, wkWindow},
+    {Make<TNamesForm>, 1, wkDialog}, {Make<TXForm>, 1, wkWindow},
+    {Make<TfmAnno>, 1, wkDialog},    {Make<TfmRestart>, 1, wkDialogInPlace},
+    {Make<TfmExit>, 1, wkDialog},    {Make<TfmWinner>, 1, wkDialog},
+    {Make<TfmAbout>, 1, wkModal},
 };
 } // namespace
 
@@ -65,9 +72,14 @@ TProgram::~TProgram() {
     DestroyWindows();
 }
 
+TMainForm* TProgram::MainWindow() const {
+    return Windows.empty() ? nullptr : static_cast<TMainForm*>(Windows.front().get());
+}
+
 void TProgram::DestroyWindows() {
     while (!Windows.empty())
         Windows.pop_back();
+    MatchFlow.reset();
     SetAudio(nullptr);
     if (Match) {
         SetGame(nullptr);
@@ -79,6 +91,7 @@ bool TProgram::CreateWindows() {
     Error.clear();
     Match = std::make_unique<zel::TMatch>(Random);
     SetGame(Match.get());
+    MatchFlow = std::make_unique<TMatchFlow>(*Match);
 
     auto loading = std::make_unique<TForm5>();
     LoadingWindow = loading.get();
@@ -94,7 +107,7 @@ bool TProgram::CreateWindows() {
         for (const TWindowMaker& maker : WindowMakers) {
             ++window;
             if (BeforeWindowCreated) BeforeWindowCreated(window);
-            Windows.push_back(maker.Create());
+            Windows.push_back(maker.Create(*MatchFlow, maker.Kind));
             loading->StepBy(maker.ProgressStep);
             if (AfterWindowCreated) AfterWindowCreated(window);
         }
@@ -118,7 +131,8 @@ int TProgram::Run() {
             QMessageBox::critical(nullptr, QString::fromUtf8(ApplicationTitle), Error);
         return 1;
     }
-    MainForm->show();
+    if (Demonstration) MatchFlow->StartDemonstration();
+    MainWindow()->show();
     return QApplication::exec();
 }
 
@@ -138,6 +152,12 @@ std::optional<int> AnswerCommandLine(int argc, char** argv, std::FILE* out) {
         }
     }
     return std::nullopt;
+}
+
+bool DemonstrationAsked(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--demo") == 0) return true;
+    return false;
 }
 
 bool LoadQtTexts(QTranslator& translator) {
@@ -203,6 +223,7 @@ int RunProgram(int argc, char** argv) {
 
     zel::TSeededRandom random(zel::TSeededRandom::ClockSeed());
     TProgram program(random, [] { return zel::snd::OpenSystemAudio(DataDir().toStdString()); });
+    program.Demonstration = DemonstrationAsked(argc, argv);
     return program.Run();
 }
 

@@ -24,6 +24,8 @@ class IAudioSystem;
 namespace zel::win {
 
 class TForm5;
+class TMainForm;
+class TMatchFlow;
 
 // The start-up routine: the match, the loading window and the nine windows in their order.
 class TProgram {
@@ -57,6 +59,12 @@ class TProgram {
 
     static const int WindowCount;
 
+    // The match flow and the main window while the windows exist.
+    TMatchFlow* Flow() const { return MatchFlow.get(); }
+    TMainForm* MainWindow() const;
+    // Runs a demonstration instead of opening the names window first ("--demo").
+    bool Demonstration = false;
+
   private:
     void DestroyWindows();
 
@@ -65,6 +73,7 @@ class TProgram {
     zel::snd::IAudioSystem* AudioSystem = nullptr;
     std::unique_ptr<zel::snd::IAudioSystem> OwnedAudio;
     std::unique_ptr<zel::TMatch> Match;
+    std::unique_ptr<TMatchFlow> MatchFlow;
     std::vector<std::unique_ptr<QObject>> Windows;
     QString Error;
 };
@@ -73,11 +82,14 @@ class TProgram {
 const char* ProgramVersion();
 
 // "--version" and "--help" print their answer to out; the exit code then, nothing otherwise
-// (the game itself takes no options).
+// (the game itself takes "--demo" only).
 std::optional<int> AnswerCommandLine(int argc, char** argv, std::FILE* out);
+// Whether the command line asks for a demonstration.
+bool DemonstrationAsked(int argc, char** argv);
 inline constexpr const char* UsageText =
-    "Использование: zelvary [--help] [--version]\n"
+    "Использование: zelvary [--demo] [--help] [--version]\n"
     "Зельвары Pro: игра для двоих за одним компьютером. Игра запускается без параметров.\n"
+    "  --demo     сразу показать демонстрацию: компьютер играет за обе стороны\n"
     "  --help     показать эту справку и выйти\n"
     "  --version  показать версию и выйти\n";
 

@@ -3,18 +3,12 @@
 
 #include "core/Match.h"
 #include "sound/SoundEvents.h"
-#include "view/FieldCanvas.h"
-#include "windows/Dialogs.h"
-#include "windows/ExUnit.h"
 #include "windows/Forms.h"
-#include "windows/MainUnit.h"
 
 namespace zel::win {
 
 TfmWinner::TfmWinner(QWidget* parent) : TDialogForm(parent) {
     using namespace dlg;
-    fmWinner = this;
-    SetOwner(MainForm);
     setObjectName(QStringLiteral("fmWinner"));
     SetBorder(TBorderStyle::bsDialog);
     setWindowTitle(QStringLiteral("Победа !!!"));
@@ -46,13 +40,9 @@ TfmWinner::TfmWinner(QWidget* parent) : TDialogForm(parent) {
     connect(btExit, &QPushButton::clicked, this, &TfmWinner::btExitClick);
 
     if (HasAudio()) Win = zel::snd::OpenSound(Audio(), zel::snd::ESound::Win);
-    if (MainForm) Sounds().Players().mpWin = Win.get();
 }
 
-TfmWinner::~TfmWinner() {
-    if (MainForm && Sounds().Players().mpWin == Win.get()) Sounds().Players().mpWin = nullptr;
-    if (fmWinner == this) fmWinner = nullptr;
-}
+TfmWinner::~TfmWinner() = default;
 
 void TfmWinner::ShowOutcome(zel::TMatchOutcome outcome) {
     const auto& s = Game().State();
@@ -95,18 +85,17 @@ void TfmWinner::FormShow() {
     EnableWindowsBehind(false);
     activateWindow();
     ShowOutcome(Outcome);
-    if (MainForm) Sounds().WinnerShown();
+    emit Shown();
 }
 
+// The field is cleared, the window closes and the names window is to open.
 void TfmWinner::btNewGameClick() {
-    if (MainForm) MainForm->FieldCanvas().ClearField();
-    close();
-    if (MainForm) MainForm->namestimer->start();
+    emit NewGameClicked();
 }
 
 void TfmWinner::btExitClick() {
     setEnabled(false);
-    if (fmExit) fmExit->show();
+    emit ExitClicked();
 }
 
 void TfmWinner::keyPressEvent(QKeyEvent* event) {

@@ -44,6 +44,12 @@ class TfmWinner : public TDialogForm {
     // The texts for an outcome, with the match's names.
     void ShowOutcome(zel::TMatchOutcome outcome);
 
+  signals:
+    void Shown(); // after its texts are set
+    void NewGameClicked();
+    void ExitClicked();
+
+  public:
     static inline const QString TextWon = QStringLiteral("ВЫ ПОБЕДИЛИ !");
     static inline const QString TextDrawName = QStringLiteral("ВЕЛИКОЛЕПНО !");
     static inline const QString TextDraw = QStringLiteral("ВЫ СЫГРАЛИ В НИЧЬЮ !");

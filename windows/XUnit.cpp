@@ -4,13 +4,11 @@
 #include <QApplication>
 #include <QPainter>
 
+#include "assets/CodePictures.h"
 #include "assets/Pictures.h"
 
 #include "core/Match.h"
-#include "view/FieldImage.h"
 #include "windows/Forms.h"
-#include "windows/GFXUnit.h"
-#include "windows/MainUnit.h"
 
 namespace zel::win {
 
@@ -61,10 +59,7 @@ TXForm::TXForm(QWidget* parent) : TForm(parent) {
     // The panel has no caption to bring it back: a close request from the window manager
     // (Alt+F4) would lose it for good, so only the program itself may close it.
     ClosedByProgramOnly = true;
-    XForm = this;
-    SetOwner(MainForm);
     SetBorder(TBorderStyle::bsNone);
-    if (!ProgramPlacesWindows()) setParent(MainForm, Qt::Widget);
     // A title of its own: a desktop numbers the windows that share one ("Зельвары Pro <2>").
     setWindowTitle(QStringLiteral("Панель хода"));
     SetClientSize(108, 348);
@@ -90,27 +85,33 @@ TXForm::TXForm(QWidget* parent) : TForm(parent) {
     RandTimer = new QTimer(this);
     RandTimer->setObjectName(QStringLiteral("RandTimer"));
     connect(RandTimer, &QTimer::timeout, this, &TXForm::RandTimerTimer);
+}
 
-    ShowSideSymbol();
-    FormCreate();
+TXForm::~TXForm() = default;
+
+void TXForm::DockTo(TForm* window) {
+    DockedTo = window;
+    // Where the desktop places the windows itself the panel lies inside the window it docks to.
+    if (window && !ProgramPlacesWindows()) setParent(window, Qt::Widget);
+}
+
+IPanelHost* TXForm::Host() const {
+    return DocksInside() ? dynamic_cast<IPanelHost*>(DockedTo.data()) : nullptr;
+}
+
+void TXForm::Open() {
     PlaceAt(524, 77);
     if (DocksInside()) DockInside();
     show();
 }
 
-TXForm::~TXForm() {
-    if (XForm == this) XForm = nullptr;
-}
-
-void TXForm::FormCreate() {
-    SetPanelHeight(MainForm->OuterSize().height());
-    SetScale(fmGfx->splImage800);
-    RandTimer->setInterval(MainForm->Tag);
-    MainForm->namestimer->start();
+void TXForm::SetSymbols(const QImage& roach, const QImage& fly) {
+    Symbols[zel::sdRoaches] = roach;
+    Symbols[zel::sdFlies] = fly;
 }
 
 void TXForm::SetPanelHeight(int height) {
-    if (DocksInside() && MainForm) height = MainForm->Client->height();
+    if (const IPanelHost* host = Host()) height = host->PanelHeight();
     SetClientSize(PanelWidth, height);
     Bevel1->setGeometry(0, 0, PanelWidth, height);
     numZel->setGeometry(8, GaugeTop, 39, height - GaugeMargin);
@@ -124,13 +125,19 @@ void TXForm::SetScale(const QImage& picture) {
     splImage->SetPicture(ScaleForGauge(ScaleDesign, numZel->height(), numZel->MaxValue()));
 }
 
+void TXForm::SetScaleToGauge() {
+    const int gauge = numZel->height();
+    SetScale(zel::art::detail::ScaleStrip(
+        gauge - 4, {gauge / 5 - 2, 2 * gauge / 5 - 2, 3 * gauge / 5 - 3, 4 * gauge / 5 - 3}));
+}
+
 void TXForm::Timer1Timer() {
-    if (!MainForm) return;
+    if (!DockedTo) return;
     if (DocksInside()) {
         DockInside();
         return;
     }
-    const QRect main(MainForm->frameGeometry().topLeft(), MainForm->OuterSize());
+    const QRect main(DockedTo->frameGeometry().topLeft(), DockedTo->OuterSize());
     // The panel is as tall as the main window's outer size, which the desktop settles only
     // once the window is on screen.
     if (height() != main.height()) SetPanelHeight(main.height());
@@ -141,49 +148,54 @@ void TXForm::Timer1Timer() {
 }
 
 void TXForm::DockInside() {
-    QWidget* client = MainForm->Client;
-    QWidget* menu = MainForm->MainMenu1;
-    const int top = menu->height();
-    const QSize outer(client->width() + DockGap, top + client->height());
-    if (MainForm->size() != outer || MainForm->maximumSize() != outer)
-        MainForm->SetClientSize(outer.width(), outer.height());
-    if (menu->width() != outer.width()) menu->resize(outer.width(), top);
-    if (height() != client->height()) SetPanelHeight(client->height());
-    // The roaches' panel at the left edge, the flies' at the right, one pixel from the client.
-    const bool roaches = Game().State().CurrentSide == zel::sdRoaches;
-    const QPoint clientAt(roaches ? DockGap : 0, top);
-    if (client->pos() != clientAt) client->move(clientAt);
-    const QPoint panelAt(roaches ? 0 : client->width() + 1, top);
-    if (pos() != panelAt) move(panelAt);
+    IPanelHost* host = Host();
+    if (!host) return;
+    if (height() != host->PanelHeight()) SetPanelHeight(host->PanelHeight());
+    // The roaches' panel at the left edge, the flies' at the right.
+    host->HoldPanel(this, Game().State().CurrentSide == zel::sdRoaches, DockGap);
 }
 
 void TXForm::moveEvent(QMoveEvent* event) {
     TForm::moveEvent(event);
     // Before the main window is shown the panel stays where it was created.
-    if (MainForm && MainForm->isVisible()) Timer1Timer();
+    if (DockedTo && DockedTo->isVisible()) Timer1Timer();
 }
 
 void TXForm::btPuskClick() {
-    if (btPusk->text() == CaptionPusk) {
-        btPusk->setText(CaptionStop);
-        MainForm->oPanel->setText(PromptStop);
-        Game().BeginDraw();
-        RandTimer->start();
-        return;
-    }
+    emit PuskClicked();
+}
+
+bool TXForm::DrawRunning() const {
+    return btPusk->text() != CaptionPusk;
+}
+
+void TXForm::ShowDrawRunning() {
+    btPusk->setText(CaptionStop);
+}
+
+void TXForm::StartDrawTicks() {
+    RandTimer->start();
+}
+
+void TXForm::ShowDrawStopped() {
     btPusk->setEnabled(false);
     RandTimer->stop();
-    Game().EndDraw();
-    MainForm->oPanel->hide();
-    MainForm->oPanel->setText(TMainForm::PromptPusk);
-    MainForm->ScrollBox->setEnabled(true);
-    MainForm->activateWindow();
-    MainForm->setFocus();
-    MainForm->imField->FocusCursor(); // a keyboard player goes on from the cursor's cell
+}
+
+void TXForm::HoldButton() {
+    btPusk->setEnabled(false);
+}
+
+void TXForm::ClickPusk() {
+    if (btPusk->isEnabled()) btPusk->click();
+}
+
+void TXForm::ShowRipsLeft(int ripsLeft) {
+    numZel->SetProgress(ripsLeft);
 }
 
 void TXForm::RandTimerTimer() {
-    Game().DrawTick();
+    emit DrawTicked();
 }
 
 void TXForm::ResetButton() {
@@ -193,9 +205,9 @@ void TXForm::ResetButton() {
 }
 
 void TXForm::ShowSideSymbol() {
-    if (!fmGfx) return;
     const bool roaches = Game().State().CurrentSide == zel::sdRoaches;
-    const QImage& insect = roaches ? fmGfx->imBwRoach : fmGfx->imBwFly;
+    const QImage& insect = Symbols[roaches ? zel::sdRoaches : zel::sdFlies];
+    if (insect.isNull()) return;
     // On a screen of more than one pixel per point, drawn from the art at that scale.
     const qreal scale = qApp->devicePixelRatio();
     imSymbol->setPixmap(
@@ -210,7 +222,6 @@ void TXForm::ShowSideSymbol() {
 
 void TXForm::StopDraw() {
     RandTimer->stop();
-    if (MainForm) MainForm->oPanel->setText(TMainForm::PromptPusk);
 }
 
 } // namespace zel::win

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "windows/Constants.h"
 #include "windows/widgets/FormBase.h"
 
 namespace zel::win {
@@ -54,12 +55,27 @@ class TXForm : public TForm {
     void btPuskClick();
     void RandTimerTimer();
 
+    // What the match flow has the panel show.
+    // The window it docks to, and shows itself at its design place.
+    void DockTo(TForm* window);
+    void Open();
+    void SetSymbols(const QImage& roach, const QImage& fly);
     // The start of a turn: the gauge shows RipsLeft, the button reads "ПУСК" and is enabled.
     void ResetButton();
     // The insect of the side now to move.
     void ShowSideSymbol();
-    // Ends a running draw: RandTimer off, the main window's prompt back to "Пуск".
+    void ShowRipsLeft(int ripsLeft);
+    // The draw: "СТОП" and the ticks; stopped, the button disabled and the ticks off.
+    bool DrawRunning() const;
+    void ShowDrawRunning();
+    void StartDrawTicks();
+    void ShowDrawStopped();
+    // Ends a running draw: RandTimer off.
     void StopDraw();
+    // The button out of the person's reach through a seat's turn.
+    void HoldButton();
+    // Space on the main window: the button, when it takes a press.
+    void ClickPusk();
 
     // Sets the panel's height and lays the gauge and its scale out for it (inside the main
     // window, the height of its client area whatever is asked).
@@ -72,23 +88,31 @@ class TXForm : public TForm {
     void DockInside();
     // The scale laid over the gauge (a copy of splImage800 or splimage640), fitted to its height.
     void SetScale(const QImage& picture);
+    // The scale drawn for the gauge's own height (the whole field's layout).
+    void SetScaleToGauge();
 
     // Docking follows the main window's moves and the turn as they happen; Timer1 only looks
     // again now and then, for a window frame the desktop settles late.
     static constexpr int DockSafetyPoll = 500; // ms
     static constexpr int PanelWidth = 55;
-    static constexpr int DockGap = 56; // left of the main window, one pixel apart
+    static constexpr int DockGap = SidePanelDockGap;
     static constexpr int GaugeTop = 97;
     static constexpr int GaugeMargin = 105;
 
     static inline const QString CaptionPusk = QStringLiteral("ПУСК");
     static inline const QString CaptionStop = QStringLiteral("СТОП");
-    static inline const QString PromptStop =
-        QStringLiteral("Нажмите кнопку \"Стоп\", когда успеете");
+    static inline const QString& PromptStop = zel::win::PromptStop;
+
+  signals:
+    void PuskClicked();
+    void DrawTicked();
 
   protected:
-    void FormCreate();
     QImage ScaleDesign;
+    QImage Symbols[2];
+    QPointer<TForm> DockedTo;
+    // The window the panel lies inside, or none.
+    IPanelHost* Host() const;
     // Put elsewhere (by the desktop), the panel docks again at once.
     void moveEvent(QMoveEvent* event) override;
 };

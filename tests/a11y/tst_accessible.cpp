@@ -114,7 +114,7 @@ void TstAccessible::everythingHasARussianName() {
     for (QWidget* window : {static_cast<QWidget*>(MainForm), static_cast<QWidget*>(XForm)})
         Unnamed(Of(window), unnamed);
     // The dialogs, one at a time as the game shows them.
-    const std::vector<TDialog> dialogs = DialogList();
+    const std::vector<TDialog> dialogs = Flow()->Windows().Dialogs();
     QVERIFY(dialogs.size() >= 5);
     for (const TDialog& d : dialogs) {
         QVERIFY(d.Window);
@@ -155,7 +155,7 @@ void TstAccessible::gaugesReportTheirValues() {
 
     // Player 1's bar fills with what is spent; the reader hears what is left.
     Seen.clear();
-    MainForm->OnEnergyChanged(238, 17);
+    Flow()->OnEnergyChanged(238, 17);
     QCOMPARE(MainForm->pl1Gauge->Progress(), 12);
     QCOMPARE(Of(MainForm->pl1Gauge)->valueInterface()->currentValue().toInt(), 238);
     QCOMPARE(Of(MainForm->pl1Gauge)->text(QAccessible::Description),
@@ -166,10 +166,10 @@ void TstAccessible::gaugesReportTheirValues() {
     QCOMPARE(CountSeen(MainForm->pl2Gauge, QAccessible::ValueChanged), 1);
     QCOMPARE(LastValue(MainForm->pl2Gauge).toInt(), 17);
     // An energy below zero is heard as the bar shows it.
-    MainForm->OnEnergyChanged(-4, 17);
+    Flow()->OnEnergyChanged(-4, 17);
     QCOMPARE(Of(MainForm->pl1Gauge)->text(QAccessible::Value), QStringLiteral("0 из 250"));
 
-    MainForm->OnRipsLeftChanged(3);
+    Flow()->OnRipsLeftChanged(3);
     QCOMPARE(Of(XForm->numZel)->text(QAccessible::Description),
              QStringLiteral("Осталось вырвать: 3 из 5"));
     QCOMPARE(CountSeen(XForm->numZel, QAccessible::ValueChanged), 1);
@@ -228,7 +228,7 @@ void TstAccessible::fieldReportsTheCellUnderTheCursor() {
 
     // The same cell heard again after the field has settled under it.
     Seen.clear();
-    MainForm->OnFieldChanged();
+    Flow()->OnFieldChanged();
     QCOMPARE(ChildrenSeen(field, QAccessible::Focus), std::vector<int>{9 * zel::FieldCols + 3});
 
     // Every kind in the right button's words, for the side to move.
@@ -260,7 +260,7 @@ void TstAccessible::statusMessagesAreAnnounced() {
     QCOMPARE(bar->indexOfChild(note), last);
     QVERIFY(note->state().invisible); // nothing said yet
     Seen.clear();
-    MainForm->OnInsectKilled(true);
+    Flow()->OnInsectKilled(true);
     QCOMPARE(CountSeen(MainForm->StatusBar1, QAccessible::DescriptionChanged), 1);
     QCOMPARE(ChildrenSeen(MainForm->StatusBar1, QAccessible::ObjectShow), std::vector<int>{last});
     QCOMPARE(bar->text(QAccessible::Description), QStringLiteral("Своего убили!"));

@@ -101,7 +101,7 @@ wait_gone "О программе" || fail "the About window stayed open"
 click_in "$main" 20 $((menu_h / 2)) # "Игра"
 sleep 0.4
 shot game-menu
-xdotool key Down Down Return
+xdotool key Up Return # "Выход", the last item
 exit_window=$(wait_window "Выход из программы" 10) || fail "the exit window did not open"
 sleep 0.2
 shot exit-window

@@ -222,7 +222,7 @@ wait_gone "О программе" || fail "the About window stayed open"
 # "Игра" > "Выход", then the letter Д alone answers "Да".
 click_in "$main" 20 $((menu_h / 2))
 sleep 0.4
-xdotool key Down Down Return
+xdotool key Up Return # "Выход", the last item
 exit_window=$(wait_window "Выход из программы" 10) || fail "the exit window did not open"
 sleep 0.3
 check_dialog "$exit_window" "Выход из программы"

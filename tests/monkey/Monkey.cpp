@@ -21,8 +21,9 @@
 
 #include "core/Match.h"
 #include "tests/monkey/MonkeyChecks.h"
+#include "tests/windows/WindowFixture.h"
 #include "view/FieldImage.h"
-#include "windows/ExUnit.h"
+#include "windows//ExUnit.h"
 #include "windows/Forms.h"
 #include "windows/MainUnit.h"
 #include "windows/XUnit.h"
@@ -30,6 +31,7 @@
 namespace zel::monkey {
 
 using namespace zel::win;
+using namespace zel::win::testing;
 
 namespace {
 
@@ -443,8 +445,8 @@ QString TMonkey::Advance() {
     } outside(InStep);
     QElapsedTimer clock;
     clock.start();
-    if (MainForm->namestimer->isActive()) {
-        while (MainForm->namestimer->isActive() && clock.elapsed() < 5000)
+    if (Flow()->namestimer->isActive()) {
+        while (Flow()->namestimer->isActive() && clock.elapsed() < 5000)
             QTest::qWait(1);
         return QStringLiteral("wait opener");
     }

@@ -24,6 +24,7 @@
 namespace zel::monkey {
 
 using namespace zel::win;
+using namespace zel::win::testing;
 using zel::win::testing::OwnEnabled;
 using zel::win::testing::Snapshot;
 
@@ -113,7 +114,7 @@ QString CheckField(int ripStartedFrom) {
     const TTurnPhase phase = Game().State().Phase;
     const QWidget* image = MainForm->imField;
     const bool fieldOpen = MainForm->isVisible() && image->isEnabled() && !Blocked(image);
-    if (fieldOpen && phase != tpRipping && !MainForm->namestimer->isActive())
+    if (fieldOpen && phase != tpRipping && !Flow()->namestimer->isActive())
         return QStringLiteral("the field takes clicks in phase %1").arg(int(phase));
     if (ripStartedFrom >= 0 && ripStartedFrom != tpRipping)
         return QStringLiteral("a rip started in phase %1").arg(ripStartedFrom);

@@ -60,7 +60,7 @@ struct TMessageLog {
             if (WhileOpen) WhileOpen();
         };
     }
-    ~TMessageLog() { ShowResMessage = ResMessageBox; }
+    ~TMessageLog() { ShowResMessage = nullptr; }
 };
 
 // Closes each real information box after it has stayed open for a few of its own polls

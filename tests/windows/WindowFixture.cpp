@@ -22,6 +22,14 @@
 
 namespace zel::win::testing {
 
+namespace {
+TMatchFlow* CurrentFlow = nullptr;
+} // namespace
+
+TMatchFlow* Flow() {
+    return CurrentFlow;
+}
+
 void QuietRaiseWarnings() {
     static const QtMessageHandler previous = qInstallMessageHandler(
         [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
@@ -36,17 +44,27 @@ TTestProgram::TTestProgram(std::uint64_t seed, TNamesOpener opener)
     Program.ShowError = [](const QString&) {};
     Created = Program.CreateWindows();
     if (!Created) return;
-    if (opener == noStopped) MainForm->namestimer->stop();
+    CurrentFlow = Program.Flow();
+    if (opener == noStopped) Flow()->namestimer->stop();
     MainForm->show();
+}
+
+TTestProgram::~TTestProgram() {
+    if (CurrentFlow == Program.Flow()) CurrentFlow = nullptr;
 }
 
 TMainAndSide::TMainAndSide(std::uint64_t seed) : random(seed) {
     SetGame(&match);
     SetAudio(&audio);
+    flow = std::make_unique<TMatchFlow>(match);
+    CurrentFlow = flow.get();
     main = std::make_unique<TMainForm>();
+    flow->Attach(*main, wkWindow);
     gfx = std::make_unique<TfmGfx>();
+    flow->Attach(*gfx, wkWindow);
     side = std::make_unique<TXForm>();
-    main->namestimer->stop(); // no names window here
+    flow->Attach(*side, wkWindow);
+    flow->namestimer->stop(); // no names window here
     main->tmRes->stop();
 }
 
@@ -54,6 +72,8 @@ TMainAndSide::~TMainAndSide() {
     side.reset();
     gfx.reset();
     main.reset();
+    if (CurrentFlow == flow.get()) CurrentFlow = nullptr;
+    flow.reset();
     SetAudio(nullptr);
     SetGame(nullptr);
 }

@@ -20,6 +20,7 @@
 #include "windows/Forms.h"
 #include "windows/GFXUnit.h"
 #include "windows/MainUnit.h"
+#include "windows/MatchFlow.h"
 #include "windows/NamesUnit.h"
 #include "windows/RestartUnit.h"
 #include "windows/Startup.h"
@@ -27,6 +28,32 @@
 #include "windows/XUnit.h"
 
 namespace zel::win::testing {
+
+// The program's windows by their design names, found among the application's top-level
+// windows: the window of that class now, or null. Tests reach into them; the windows themselves
+// know only their match flow.
+template <class TWindow> class TWindowFinder {
+  public:
+    TWindow* get() const {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* window = qobject_cast<TWindow*>(widget)) return window;
+        return nullptr;
+    }
+    TWindow* operator->() const { return get(); }
+    operator TWindow*() const { return get(); }
+};
+inline const TWindowFinder<TMainForm> MainForm;
+inline const TWindowFinder<TfmGfx> fmGfx;
+inline const TWindowFinder<TNamesForm> NamesForm;
+inline const TWindowFinder<TXForm> XForm;
+inline const TWindowFinder<TfmAnno> fmAnno;
+inline const TWindowFinder<TfmRestart> fmRestart;
+inline const TWindowFinder<TfmExit> fmExit;
+inline const TWindowFinder<TfmWinner> fmWinner;
+inline const TWindowFinder<TfmAbout> fmAbout;
+
+// The match flow of the program or the windows under test now.
+TMatchFlow* Flow();
 
 // The offscreen platform cannot raise windows and says so each time; nothing else is hidden.
 void QuietRaiseWarnings();
@@ -42,6 +69,8 @@ class TTestProgram {
     explicit TTestProgram(std::uint64_t seed = 7, TNamesOpener opener = noStopped);
     TTestProgram(const TTestProgram&) = delete;
     TTestProgram& operator=(const TTestProgram&) = delete;
+
+    ~TTestProgram();
 
     bool Created = false;
     zel::TScriptedRandom Random;
@@ -60,6 +89,7 @@ struct TMainAndSide {
     zel::TScriptedRandom random;
     zel::snd::TFakeAudioSystem audio;
     zel::TMatch match{random};
+    std::unique_ptr<TMatchFlow> flow;
     std::unique_ptr<TMainForm> main;
     std::unique_ptr<TfmGfx> gfx;
     std::unique_ptr<TXForm> side;

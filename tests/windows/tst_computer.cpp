@@ -14,7 +14,7 @@
 #include "tests/windows/WindowFixture.h"
 #include "view/FieldController.h"
 #include "view/FieldImage.h"
-#include "windows/CompUnit.h"
+#include "windows/Seats.h"
 
 using namespace zel::win;
 using namespace zel::win::testing;
@@ -35,15 +35,15 @@ zel::TCell PersonsTile(const zel::TMatchState& state) {
     return zel::ChooseRip(zel::pkGreedy, state, hand).value_or(zel::TCell{0, 0});
 }
 
-TComputerPlayer& Computer() {
-    return MainForm->Computer();
+TComputerSeat& Computer() {
+    return Flow()->ComputerSeat(zel::sdFlies);
 }
 
 // The names window with the computer switched on at the given strength.
 void OpenNamesAgainstComputer(QAction* strength) {
     if (!MainForm->btComputer->isChecked()) MainForm->btComputer->trigger();
     strength->trigger();
-    MainForm->namestimer->start();
+    Flow()->namestimer->start();
     QTRY_VERIFY(NamesForm->isVisible());
     QApplication::setActiveWindow(NamesForm);
 }
@@ -84,7 +84,7 @@ void TstComputer::menuIsOffAtStart() {
     QVERIFY(MainForm->N6->actions().contains(MainForm->mmStrength->menuAction()));
 
     // Off: the names window takes both names as ever.
-    MainForm->namestimer->start();
+    Flow()->namestimer->start();
     QTRY_VERIFY(NamesForm->isVisible());
     QVERIFY(NamesForm->Edit2->isEnabled());
     QCOMPARE(NamesForm->Edit2->text(), QString());
@@ -105,7 +105,7 @@ void TstComputer::wholeMatchAgainstTheComputer() {
     Click(NamesForm->btPlay);
     QCOMPARE(Utf8(Game().State().PlayerName[zel::sdFlies]), QStringLiteral("КОМПЬЮТЕР"));
     QCOMPARE(MainForm->pl2energyname->text(), QStringLiteral("КОМПЬЮТЕР"));
-    QVERIFY(Computer().Playing());
+    QVERIFY(Flow()->ComputerPlays(zel::sdFlies));
     Game().MutableState().Energy = {ShortEnergy, ShortEnergy};
 
     int computerTurns = 0, computerRips = 0;
@@ -119,7 +119,7 @@ void TstComputer::wholeMatchAgainstTheComputer() {
         // The handover names the computer in maroon and closes by itself after about a second.
         QCOMPARE(fmAnno->PlName->text(), QStringLiteral("КОМПЬЮТЕР"));
         QCOMPARE(fmAnno->PlName->palette().color(QPalette::WindowText), QColor(128, 0, 0));
-        QTest::qWait(TComputerPlayer::HandoverMs / 2);
+        QTest::qWait(TComputerSeat::HandoverMs / 2);
         QVERIFY(fmAnno->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(!fmAnno->isVisible(), 2000);
         QVERIFY2(!XForm->btPusk->isEnabled(), "the person cannot draw for the computer");
@@ -132,8 +132,8 @@ void TstComputer::wholeMatchAgainstTheComputer() {
 
         while (Game().State().CurrentSide == zel::sdFlies && !fmWinner->isVisible()) {
             // The chosen tile is marked on the field first, over the canvas.
-            QTRY_VERIFY_WITH_TIMEOUT(Computer().Mark()->isVisible(), 3000);
-            const QRect marked = Computer().Mark()->geometry();
+            QTRY_VERIFY_WITH_TIMEOUT(MainForm->Mark()->isVisible(), 3000);
+            const QRect marked = MainForm->Mark()->geometry();
             const int col = marked.x() / 56, row = marked.y() / 56;
             QVERIFY(zel::IsPlain(Game().State().Grid[zel::CellIndex(col, row)]));
             // The person's click is refused meanwhile.
@@ -141,7 +141,7 @@ void TstComputer::wholeMatchAgainstTheComputer() {
             const int left = Game().State().RipsLeft;
             // Then torn by the usual animation, at the marked cell.
             QTRY_COMPARE_WITH_TIMEOUT(Game().State().Phase, zel::tpRipRunning, 3000);
-            QVERIFY(!Computer().Mark()->isVisible());
+            QVERIFY(!MainForm->Mark()->isVisible());
             QCOMPARE(MainForm->SelCol(), col);
             QCOMPARE(MainForm->SelRow(), row);
             ++computerRips;
@@ -193,8 +193,8 @@ void TstComputer::dialogHoldsTheComputerAndNewMatchLeavesNothing() {
     QTRY_COMPARE_WITH_TIMEOUT(Game().State().Phase, zel::tpRipping, 2000);
 
     // The About window holds the marked tile too.
-    QTRY_VERIFY_WITH_TIMEOUT(Computer().Mark()->isVisible(), 3000);
-    QTimer::singleShot(TComputerPlayer::MarkMs * 2, fmAbout, [] {
+    QTRY_VERIFY_WITH_TIMEOUT(MainForm->Mark()->isVisible(), 3000);
+    QTimer::singleShot(TComputerSeat::MarkMs * 2, fmAbout, [] {
         QCOMPARE(Game().State().Phase, zel::tpRipping);
         fmAbout->close();
     });
@@ -203,24 +203,24 @@ void TstComputer::dialogHoldsTheComputerAndNewMatchLeavesNothing() {
     QTRY_VERIFY_WITH_TIMEOUT(Game().State().Phase != zel::tpRipRunning, 10000);
 
     // A new match asked for while the computer has a tile marked: nothing of its turn survives.
-    for (int turn = 0; turn < MaxTurns && !Computer().Mark()->isVisible(); ++turn) {
+    for (int turn = 0; turn < MaxTurns && !MainForm->Mark()->isVisible(); ++turn) {
         if (fmAnno->isVisible() && Game().State().CurrentSide == zel::sdRoaches) PersonsTurn();
         QTRY_VERIFY_WITH_TIMEOUT(
-            Computer().Mark()->isVisible() ||
+            MainForm->Mark()->isVisible() ||
                 (fmAnno->isVisible() && Game().State().CurrentSide == zel::sdRoaches),
             8000);
     }
-    QVERIFY(Computer().Mark()->isVisible());
+    QVERIFY(MainForm->Mark()->isVisible());
     MainForm->N3->trigger();
     QVERIFY(fmRestart->isVisible());
     Click(fmRestart->btDa);
     QTRY_VERIFY(NamesForm->isVisible());
-    QTest::qWait(TComputerPlayer::MarkMs + TComputerPlayer::ThinkMs);
+    QTest::qWait(TComputerSeat::MarkMs + TComputerSeat::ThinkMs);
     QVERIFY(!MainForm->tmRip->isActive());
     QCOMPARE(Game().State().Phase, zel::tpNamesEntry);
     Click(NamesForm->btPlay);
     QVERIFY(!Computer().StepPending());
-    QVERIFY(!Computer().Mark()->isVisible());
+    QVERIFY(!MainForm->Mark()->isVisible());
     QCOMPARE(Game().State().CurrentSide, zel::sdRoaches);
     QCOMPARE(Game().State().Energy[zel::sdFlies], zel::StartEnergy);
     QTest::qWait(1500);

@@ -129,7 +129,7 @@ void TstDesktop::dialogsStayAboveTheMainWindow() {
 void TstDesktop::minimisingTheMainWindowTakesItsWindows() {
     TTestProgram p;
     QVERIFY(p.Created);
-    MainForm->namestimerTimer();
+    Flow()->namestimerTimer();
     QVERIFY(NamesForm->isVisible() && XForm->isVisible());
     Minimise(MainForm);
     QVERIFY(!NamesForm->isVisible() && NamesForm->IsParked());
@@ -145,7 +145,7 @@ void TstDesktop::minimisingTheMainWindowTakesItsWindows() {
 void TstDesktop::restoreKeepsTheDialogsState() {
     TTestProgram p;
     QVERIFY(p.Created);
-    MainForm->namestimerTimer();
+    Flow()->namestimerTimer();
     NamesForm->Edit1->setText(QStringLiteral("ВАСЯ"));
     NamesForm->btPlay->click();
     QVERIFY(fmAnno->isVisible());
@@ -169,7 +169,7 @@ void TstDesktop::restoreKeepsTheDialogsState() {
 void TstDesktop::restoreGivesTheFocusToTheDialogInCharge() {
     TTestProgram p;
     QVERIFY(p.Created);
-    MainForm->namestimerTimer();
+    Flow()->namestimerTimer();
     NamesForm->btExit->click();
     QVERIFY(fmExit->isVisible() && !NamesForm->isEnabled());
     Minimise(MainForm);
@@ -184,7 +184,7 @@ void TstDesktop::restoreGivesTheFocusToTheDialogInCharge() {
 void TstDesktop::dialogMinimisedAloneMinimisesTheGame() {
     TTestProgram p;
     QVERIFY(p.Created);
-    MainForm->namestimerTimer();
+    Flow()->namestimerTimer();
     Minimise(NamesForm);
     QVERIFY(MainForm->windowState() & Qt::WindowMinimized);
     QVERIFY(NamesForm->IsParked() && XForm->IsParked());
@@ -200,7 +200,7 @@ void TstDesktop::dialogMinimisedAloneMinimisesTheGame() {
 void TstDesktop::restoreAnsweredLateByTheWindowManager() {
     TTestProgram p;
     QVERIFY(p.Created);
-    MainForm->namestimerTimer();
+    Flow()->namestimerTimer();
     QWindow* window = MainForm->windowHandle();
     QVERIFY(window);
     // The window system's answer: the native window's new state, and the change event that
@@ -214,12 +214,12 @@ void TstDesktop::restoreAnsweredLateByTheWindowManager() {
     answer(Qt::WindowMinimized);
     QVERIFY(MainForm->windowState() & Qt::WindowMinimized);
     QVERIFY(XForm->IsParked() && NamesForm->IsParked());
-    QVERIFY(MainForm->Sounds().AppMinimized());
+    QVERIFY(Flow()->Sounds().AppMinimized());
     answer(Qt::WindowNoState);
     QVERIFY(!(MainForm->windowState() & Qt::WindowMinimized));
     QVERIFY(XForm->isVisible() && !XForm->IsParked());
     QVERIFY(NamesForm->isVisible() && !NamesForm->IsParked());
-    QVERIFY(!MainForm->Sounds().AppMinimized());
+    QVERIFY(!Flow()->Sounds().AppMinimized());
 }
 
 void TstDesktop::dialogShownWhileMinimisedWaits() {

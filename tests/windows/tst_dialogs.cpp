@@ -37,14 +37,14 @@ QColor Colour(const QWidget* w) {
 }
 
 void OpenNames() {
-    MainForm->namestimerTimer();
+    Flow()->namestimerTimer();
     QApplication::setActiveWindow(NamesForm);
 }
 
 // The end of a match as the match reports it: it decides the outcome from the energies set up.
 void ShowWinner() {
     auto& energy = Game().MutableState().Energy;
-    MainForm->OnMatchOver(zel::DecideOutcome(energy[sdRoaches], energy[sdFlies]));
+    Flow()->OnMatchOver(zel::DecideOutcome(energy[sdRoaches], energy[sdFlies]));
 }
 } // namespace
 

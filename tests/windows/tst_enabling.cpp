@@ -47,8 +47,8 @@ std::vector<TStep> operator+(std::vector<TStep> a, const std::vector<TStep>& b) 
 // ---- the events --------------------------------------------------------------------------
 
 TStep OpenerFires(const char* expect) {
-    return {"opener fires", [] { MainForm->namestimerTimer(); }, expect,
-            [] { return Require(!MainForm->namestimer->isActive(), "the opener stops"); }};
+    return {"opener fires", [] { Flow()->namestimerTimer(); }, expect,
+            [] { return Require(!Flow()->namestimer->isActive(), "the opener stops"); }};
 }
 
 std::vector<TStep> MatchStart() {
@@ -76,7 +76,7 @@ std::vector<TStep> MatchOver() {
     return {{"match over",
              [] {
                  Game().MutableState().Energy[sdFlies] = -4;
-                 MainForm->OnMatchOver(zel::moPlayer1Wins);
+                 Flow()->OnMatchOver(zel::moPlayer1Wins);
              },
              "main- side- names+ anno+ restart+ winner+ scroll+ | winner"}};
 }
@@ -103,7 +103,7 @@ const std::vector<TFlow>& Flows() {
              std::vector<TStep>{
                  {"winner Еще раз", [] { Click(fmWinner->btNewGame); },
                   "main+ side+ names+ anno+ restart+ winner+ scroll+ | ",
-                  [] { return Require(MainForm->namestimer->isActive(), "the opener started"); }},
+                  [] { return Require(Flow()->namestimer->isActive(), "the opener started"); }},
                  OpenerFires("main- side- names+ anno+ restart+ winner+ scroll+ | names"),
              }},
         {"3 match end, Выход then Нет",
@@ -121,14 +121,14 @@ const std::vector<TFlow>& Flows() {
                   "main- side- names+ anno+ restart+ winner+ scroll+ | restart"},
                  {"restart Нет", [] { Click(fmRestart->btNet); },
                   "main+ side+ names+ anno+ restart+ winner+ scroll+ | ",
-                  [] { return Require(!MainForm->namestimer->isActive(), "no new match"); }},
+                  [] { return Require(!Flow()->namestimer->isActive(), "no new match"); }},
                  {"Новая", [] { MainForm->N3->trigger(); },
                   "main- side- names+ anno+ restart+ winner+ scroll+ | restart"},
                  {"restart Да", [] { Click(fmRestart->btDa); },
                   "main+ side+ names+ anno+ restart+ winner+ scroll+ | ",
                   [] {
                       // The old match stays on screen, but no rip may start any more.
-                      return Require(MainForm->namestimer->isActive() &&
+                      return Require(Flow()->namestimer->isActive() &&
                                          Game().State().Phase == zel::tpNamesEntry &&
                                          !Game().CanStartRip(0, 9),
                                      "the opener started, the field shut to rips");

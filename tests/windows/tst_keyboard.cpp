@@ -63,7 +63,7 @@ bool CellInView(zel::TCell cell) {
 
 // Up to the handover window of the first turn, names typed and "Играть !" pressed by keys.
 void NamesByKeys() {
-    MainForm->namestimer->start();
+    Flow()->namestimer->start();
     QTRY_VERIFY(NamesForm->isVisible());
     QApplication::setActiveWindow(NamesForm);
     QCOMPARE(Focused(), NamesForm->Edit1);

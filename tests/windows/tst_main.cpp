@@ -19,6 +19,7 @@
 
 using namespace zel;
 using namespace zel::win;
+using namespace zel::win::testing;
 
 namespace {
 
@@ -143,10 +144,16 @@ void TstMainWindow::menus() {
     QCOMPARE(menus[3]->text(), QStringLiteral("&Справка"));
 
     const auto game = m.mmGame->actions();
-    QCOMPARE(game.size(), 3);
+    QCOMPARE(game.size(), 5);
     QCOMPARE(game[0], m.N3);
-    QVERIFY(game[1]->isSeparator());
-    QCOMPARE(game[2], m.mmExit);
+    QCOMPARE(game[1], m.btDemo);
+    QCOMPARE(game[2], m.btHint);
+    QVERIFY(game[3]->isSeparator());
+    QCOMPARE(game[4], m.mmExit);
+    QCOMPARE(m.btDemo->text(), QStringLiteral("Демонстрация"));
+    QCOMPARE(m.btHint->text(), QStringLiteral("Подсказка"));
+    QCOMPARE(m.btHint->shortcut(), QKeySequence(Qt::Key_H));
+    QVERIFY(!m.btHint->isEnabled()); // nothing to hint before a person's rips
     QCOMPARE(m.N3->text(), QStringLiteral("Новая"));
     QCOMPARE(m.N3->shortcuts(),
              (QList<QKeySequence>{QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_N)}));
@@ -185,7 +192,9 @@ void TstMainWindow::timersAndTag() {
     SetGame(&match);
     SetAudio(&audio);
     {
+        TMatchFlow flow(match);
         TMainForm m;
+        flow.Attach(m, wkWindow);
         QCOMPARE(m.Tag, 280);
         QCOMPARE(m.tmRip->interval(), 5);
         QCOMPARE(m.tmRip->timerType(), Qt::PreciseTimer);
@@ -194,8 +203,8 @@ void TstMainWindow::timersAndTag() {
         QCOMPARE(m.tmRes->interval(), TMainForm::ResSafetyPoll);
         QVERIFY(m.tmRes->interval() >= 250);
         QVERIFY(m.tmRes->isActive());
-        QCOMPARE(m.namestimer->interval(), 5);
-        QVERIFY(!m.namestimer->isActive());
+        QCOMPARE(flow.namestimer->interval(), 5);
+        QVERIFY(!flow.namestimer->isActive());
         // The canvas is navy from the start.
         const QImage& canvas = m.FieldCanvas().Image();
         QCOMPARE(canvas.size(), QSize(1120, 560));
@@ -229,7 +238,7 @@ void TstMainWindow::gauges() {
     QFETCH(int, progress2);
     TMainFixture f;
     TMainForm& m = *f.main;
-    m.OnEnergyChanged(energy1, energy2);
+    f.flow->OnEnergyChanged(energy1, energy2);
     QCOMPARE(m.pl1Gauge->Progress(), progress1);
     QCOMPARE(m.pl2Gauge->Progress(), progress2);
 
@@ -445,7 +454,7 @@ void TstMainWindow::ripThroughMainWindow() {
     g[CellIndex(3, 4)] = tkUp;
     g[CellIndex(3, 3)] = tkLeft;
     f.match.MutableState().Grid = g;
-    f.main->OnFieldChanged();
+    f.flow->OnFieldChanged();
     f.ShowMain();
 
     // Strips 0, 2, ..., 52 and 53: the fewest ticks that tear the whole tile.
@@ -523,9 +532,9 @@ void TstMainWindow::ownKillMessage() {
     TMainFixture f;
     f.match.StartMatch();
     f.main->StatusBar1->SetPanelText(2, QString());
-    f.main->OnInsectKilled(false);
+    f.flow->OnInsectKilled(false);
     QCOMPARE(f.main->StatusBar1->PanelText(2), QString());
-    f.main->OnInsectKilled(true);
+    f.flow->OnInsectKilled(true);
     QCOMPARE(f.main->StatusBar1->PanelText(2), QStringLiteral("Своего убили!"));
     const auto& log = *f.audio.Log();
     QVERIFY(std::find(log.begin(), log.end(), "mpShot.Play") != log.end());

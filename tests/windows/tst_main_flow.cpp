@@ -18,6 +18,7 @@
 
 using namespace zel;
 using namespace zel::win;
+using namespace zel::win::testing;
 
 namespace {
 
@@ -26,7 +27,7 @@ struct TProgramFixture {
 
     TProgramFixture() {
         QVERIFY(program.Created);
-        MainForm->namestimer->stop();
+        Flow()->namestimer->stop();
         MainForm->tmRes->stop();
         QVERIFY(QTest::qWaitForWindowExposed(MainForm));
     }
@@ -75,9 +76,9 @@ void TstMainFlow::f2FromSidePanel() {
 
 void TstMainFlow::namesOpener() {
     TProgramFixture f;
-    MainForm->namestimer->start();
+    Flow()->namestimer->start();
     QTRY_VERIFY(NamesForm->isVisible());
-    QVERIFY(!MainForm->namestimer->isActive());
+    QVERIFY(!Flow()->namestimer->isActive());
     QVERIFY(!MainForm->isEnabled());
     QVERIFY(!XForm->isEnabled());
 }
@@ -94,7 +95,7 @@ void TstMainFlow::handoverAndWinner() {
     fmAnno->Button1->click();
     QVERIFY(MainForm->oPanel->isVisible());
 
-    MainForm->OnMatchOver(moPlayer1Wins);
+    Flow()->OnMatchOver(moPlayer1Wins);
     QVERIFY(fmWinner->isVisible());
     QVERIFY(!MainForm->isEnabled());
 }

@@ -71,7 +71,7 @@ void TstRes640::startShowsBoxThenSmallLayoutThenNames() {
     QCOMPARE(MainForm->frameGeometry().topLeft(), QPoint(48, 27));
     QCOMPARE(MainForm->size(), QSize(537, MainForm->MainMenu1->height() + 377));
     QVERIFY(MainForm->tmRes->isActive());
-    QVERIFY(!MainForm->namestimer->isActive());
+    QVERIFY(!Flow()->namestimer->isActive());
     // The side panel docks to the small window.
     QTRY_COMPARE(XForm->pos(), QPoint(48 - 56, 27));
 }
@@ -147,7 +147,7 @@ void TstRes640::openerFiresWhileBoxIsOpen() {
     QTRY_VERIFY_WITH_TIMEOUT(NamesForm->isVisible(), 3000);
     NamesForm->hide();
     MainForm->setEnabled(true);
-    MainForm->namestimer->start();
+    Flow()->namestimer->start();
     ScreenRectSource = [] { return QRect(0, 0, 1024, 768); };
     QTRY_COMPARE_WITH_TIMEOUT(closer.Boxes.size(), 2, 3000);
     QTRY_VERIFY(MainForm->btHiRes->isChecked());
@@ -305,17 +305,17 @@ void TstRes640::namesOpenerWaitRule() {
     MainForm->tmRes->stop();
     QTest::qWait(30);
     QVERIFY(!NamesForm->isVisible());
-    QVERIFY(MainForm->namestimer->isActive());
+    QVERIFY(Flow()->namestimer->isActive());
     QVERIFY(MainForm->isEnabled());
     MainForm->btLowRes->trigger();
     QTRY_VERIFY(NamesForm->isVisible());
-    QVERIFY(!MainForm->namestimer->isActive());
+    QVERIFY(!Flow()->namestimer->isActive());
     QVERIFY(!MainForm->isEnabled());
     QVERIFY(log.Texts.isEmpty());
 
     NamesForm->hide();
     ScreenRectSource = [] { return QRect(0, 0, 800, 600); }; // small layout still in force
-    MainForm->namestimer->start();
+    Flow()->namestimer->start();
     QTRY_VERIFY(NamesForm->isVisible());
     QVERIFY(MainForm->btLowRes->isChecked());
 }
@@ -325,7 +325,7 @@ void TstRes640::switchHandlersInvertBothMarks() {
     TResProgram program;
     QVERIFY(program.Created);
     MainForm->tmRes->stop();
-    MainForm->namestimer->stop();
+    Flow()->namestimer->stop();
     MainForm->btLowRes->trigger();
     CheckLayout(SmallValues, SmallValues.Outer);
     if (QTest::currentTestFailed()) return;

@@ -211,7 +211,7 @@ void TstResEvents::polledChecksAreFewPerSecond() {
     QVERIFY(MainForm->tmRes->interval() >= 250);
     QVERIFY(XForm->Timer1->interval() >= 250);
     // The names window is open: its opener has stopped, and nothing draws or rips.
-    QVERIFY(!MainForm->namestimer->isActive());
+    QVERIFY(!Flow()->namestimer->isActive());
     QVERIFY(!XForm->RandTimer->isActive());
     QVERIFY(!MainForm->tmRip->isActive());
 }

@@ -14,14 +14,14 @@ namespace {
 
 // Player 1 has drawn `rips` and has just clicked a plain tile: the rip is being animated.
 void StartRip(int rips) {
-    MainForm->namestimerTimer();
+    Flow()->namestimerTimer();
     QTest::mouseClick(NamesForm->btPlay, Qt::LeftButton);
     QTest::mouseClick(fmAnno->Button1, Qt::LeftButton);
     QTest::mouseClick(XForm->btPusk, Qt::LeftButton);
     QTest::mouseClick(XForm->btPusk, Qt::LeftButton);
     Game().MutableState().RipsLeft = rips;
     Game().MutableState().Grid[CellIndex(0, 9)] = tkUp;
-    MainForm->OnFieldChanged();
+    Flow()->OnFieldChanged();
     QTest::mouseClick(MainForm->imField, Qt::LeftButton, {}, QPoint(20, 9 * 56 + 20));
     QVERIFY(MainForm->tmRip->isActive());
 }

@@ -10,7 +10,8 @@
 #include "core/Match.h"
 #include "sound/SoundEvents.h"
 #include "tests/sound/FakeAudio.h"
-#include "windows/AbUnit.h"
+#include "tests/windows/WindowFixture.h"
+#include "windows//AbUnit.h"
 #include "windows/AnnoUnit.h"
 #include "windows/ExUnit.h"
 #include "windows/Forms.h"
@@ -25,6 +26,7 @@
 
 using namespace zel;
 using namespace zel::win;
+using namespace zel::win::testing;
 
 namespace {
 
@@ -90,12 +92,12 @@ void TstStartup::windowsInOrder() {
             QCOMPARE(bool(existing[i][j]), j <= i);
     QVERIFY(sideBeforeMain);
     QVERIFY(!MainForm->isVisible());
-    QVERIFY(MainForm->namestimer->isActive()); // started by the side panel
+    QVERIFY(program.Flow()->namestimer->isActive()); // started by the side panel
     QCOMPARE(XForm->RandTimer->interval(), MainForm->Tag);
     // Every player of the game is open and known to the sound events.
     for (const char* name : {"mpClick", "mpShot", "mpOops", "mpWin", "mpMusic"})
         QVERIFY2(audio.Player(name), name);
-    QVERIFY(Sounds().Players().mpMusic == fmGfx->mpMusic());
+    QVERIFY(program.Flow()->Sounds().Players().mpMusic == fmGfx->mpMusic());
 }
 
 // The loading window is on screen and painted at every step, while the window system's events

@@ -17,12 +17,14 @@
 #include "core/Random.h"
 #include "sound/SoundEvents.h"
 #include "sound/SystemAudio.h"
-#include "windows/Forms.h"
+#include "tests/windows/WindowFixture.h"
+#include "windows//Forms.h"
 #include "windows/MainUnit.h"
 #include "windows/Startup.h"
 
 using namespace zel;
 using namespace zel::win;
+using namespace zel::win::testing;
 
 namespace {
 
@@ -30,7 +32,8 @@ const QStringList SoundFiles = {"bells1.wav", "gunshot.wav", "oops.wav", "commbr
 
 // Runs the whole program from `folder` and returns its exit code; `shown` gets the error box's
 // text (the box is answered as soon as it is up). `running` is called once the program runs.
-int RunFrom(const QString& folder, QString& shown, std::function<void()> running = {}) {
+int RunFrom(const QString& folder, QString& shown,
+            std::function<void(TProgram& program)> running = {}) {
     const QString before = QDir::currentPath();
     QDir::setCurrent(folder);
     TScriptedRandom random{1};
@@ -38,8 +41,8 @@ int RunFrom(const QString& folder, QString& shown, std::function<void()> running
     // Like the guard below, it dies with this run.
     QTimer check;
     check.setSingleShot(true);
-    QObject::connect(&check, &QTimer::timeout, [running] {
-        running();
+    QObject::connect(&check, &QTimer::timeout, [running, &program] {
+        running(program);
         Terminate();
     });
     if (running) check.start(300);
@@ -174,13 +177,13 @@ void TstStartupSounds::noAudioDevice() {
 
     QString shown;
     bool soundOn = true, musicOn = true, soundEnabled = true, musicEnabled = true;
-    const int code = RunFrom(QCoreApplication::applicationDirPath(), shown, [&] {
+    const int code = RunFrom(QCoreApplication::applicationDirPath(), shown, [&](TProgram& program) {
         soundOn = MainForm->btSound->isChecked();
         musicOn = MainForm->btMusic->isChecked();
         soundEnabled = MainForm->btSound->isEnabled();
         musicEnabled = MainForm->btMusic->isEnabled();
         MainForm->btMusic->trigger(); // a disabled item does nothing
-        MainForm->Sounds().MatchStarted();
+        program.Flow()->Sounds().MatchStarted();
     });
 
     std::fflush(stderr);

@@ -99,7 +99,7 @@ class TstWholeMatch : public QObject {
 void TstWholeMatch::wholeMatch() {
     TTestProgram program(20261216);
     QVERIFY(program.Created);
-    MainForm->namestimer->start();
+    Flow()->namestimer->start();
     QTRY_VERIFY(NamesForm->isVisible());
     QApplication::setActiveWindow(NamesForm);
 

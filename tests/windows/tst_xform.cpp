@@ -12,6 +12,7 @@
 
 using namespace zel;
 using namespace zel::win;
+using namespace zel::win::testing;
 
 namespace {
 
@@ -75,7 +76,7 @@ void TstSidePanel::creation() {
     QVERIFY(!x.RandTimer->isActive());
     QCOMPARE(x.Timer1->interval(), TXForm::DockSafetyPoll);
     QVERIFY(x.Timer1->interval() >= 250); // docking follows events; a few looks a second
-    QVERIFY(f.main->namestimer->interval() == 5);
+    QVERIFY(f.flow->namestimer->interval() == 5);
     QVERIFY(x.imSymbol->hasScaledContents());
     QCOMPARE(Shown(x.imSymbol), Stretched(f.gfx->imBwRoach));
 

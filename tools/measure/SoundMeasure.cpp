@@ -47,6 +47,7 @@
 #include "windows/AnnoUnit.h"
 #include "windows/Forms.h"
 #include "windows/MainUnit.h"
+#include "windows/MatchFlow.h"
 #include "windows/NamesUnit.h"
 #include "windows/Startup.h"
 #include "windows/WinrUnit.h"
@@ -55,6 +56,24 @@
 using namespace zel::win;
 
 namespace {
+
+// The program's windows, found among the top-level windows by their class.
+template <class TWindow> struct TWindowOf {
+    TWindow* operator->() const {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* window = qobject_cast<TWindow*>(widget)) return window;
+        return nullptr;
+    }
+};
+const TWindowOf<TMainForm> MainForm;
+const TWindowOf<TNamesForm> NamesForm;
+const TWindowOf<TXForm> XForm;
+const TWindowOf<TfmAnno> fmAnno;
+const TWindowOf<TfmWinner> fmWinner;
+TMatchFlow* TheFlow = nullptr;
+TMatchFlow* Flow() {
+    return TheFlow;
+}
 
 constexpr int Rate = 44100;
 constexpr int Channels = 2;
@@ -172,7 +191,7 @@ TMarks RunScript() {
     TMarks marks;
     Wait(500);
     // The effects alone, before any melody.
-    auto& players = MainForm->Sounds().Players();
+    auto& players = Flow()->Sounds().Players();
     const std::pair<const char*, zel::snd::IAudioPlayer*> effects[] = {
         {"click (bells1.wav)", players.mpClick},
         {"shot (gunshot.wav)", players.mpShot},
@@ -441,7 +460,8 @@ int Run(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", qPrintable(message));
         };
         if (!program.CreateWindows()) return 1;
-        MainForm->show();
+        TheFlow = program.Flow();
+        program.MainWindow()->show();
         marks = RunScript();
     }
     if (!marks.Ok) {

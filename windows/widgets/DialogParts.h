@@ -13,6 +13,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <vector>
 
 #include "assets/Pictures.h"
 #include "windows/widgets/FormBase.h"
@@ -21,9 +22,25 @@ namespace zel::win {
 
 // A dialog without a close box: it closes only through its own buttons. A close request from
 // the window manager (Alt+F4 and the like) is refused.
+class TWindowList;
+
+// A dialog without a close box: it closes only through its own buttons. A close request from
+// the window manager (Alt+F4 and the like) is refused. The window list it belongs to names the
+// windows it holds disabled while it is up and the other dialogs (windows/Dialogs.cpp).
 class TDialogForm : public TForm {
+    Q_OBJECT
   public:
     explicit TDialogForm(QWidget* parent = nullptr) : TForm(parent) { ClosedByProgramOnly = true; }
+    void SetWindowList(const TWindowList* windows) { Windows = windows; }
+
+  protected:
+    // Disables (on show) or enables again (on close) the main window and the side panel.
+    void EnableWindowsBehind(bool enabled);
+    std::vector<TForm*> OtherVisibleDialogs() const;
+    void ActivateMainWindow();
+
+  private:
+    const TWindowList* Windows = nullptr;
 };
 
 } // namespace zel::win

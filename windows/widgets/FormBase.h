@@ -43,6 +43,18 @@ extern std::function<QRect()> ScreenRectSource;
 bool ProgramPlacesWindows();
 extern std::function<bool()> WindowPlacementSource;
 
+// A window that a side panel lies inside where the program cannot place windows: it lays its own
+// controls out round the panel, a child of it.
+class IPanelHost {
+  public:
+    virtual ~IPanelHost() = default;
+    // Puts `panel` beside the client area under the menu bar, at the left edge or the right,
+    // with `room` pixels for it, the window as much wider; and keeps it so through later layouts.
+    virtual void HoldPanel(QWidget* panel, bool atLeft, int room) = 0;
+    // The height the panel lying inside takes: the client area's.
+    virtual int PanelHeight() const = 0;
+};
+
 // The button-face colour of the windows' backgrounds.
 inline const QColor ButtonFace = QColor(240, 240, 240);
 inline const QColor clNavy = QColor(0, 0, 128);

@@ -1,0 +1,160 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The match flow: the one place that knows the order of a turn and of a match (names entered,
+// deal, handover acknowledged, draw started and stopped, rips, turn passed or match over,
+// winner window, new match or exit). It is the match's only observer. The windows tell it what
+// the person did through their signals; it tells each window what to show through that
+// window's own narrow calls. The seats play the sides through the same calls as a person's
+// clicks (Seats.h).
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "core/MatchObserver.h"
+#include "core/Random.h"
+#include "core/Side.h"
+#include "windows/Dialogs.h"
+#include "windows/Seats.h"
+
+namespace zel {
+class TMatch;
+} // namespace zel
+
+namespace zel::snd {
+class TSoundEvents;
+} // namespace zel::snd
+
+namespace zel::win {
+
+class TMainForm;
+class TfmGfx;
+class TNamesForm;
+class TXForm;
+class TfmAnno;
+class TfmRestart;
+class TfmExit;
+class TfmWinner;
+class TfmAbout;
+
+class TMatchFlow : public QObject, public zel::IMatchObserver {
+    Q_OBJECT
+  public:
+    explicit TMatchFlow(zel::TMatch& match, QObject* parent = nullptr);
+    ~TMatchFlow() override;
+
+    zel::TMatch& Match() { return Game; }
+    // The game's sound events (they read the main window's switches and the winner window).
+    zel::snd::TSoundEvents& Sounds() { return *SoundEvents; }
+    TWindowList& Windows() { return List; }
+
+    // The windows, as the start-up routine creates them (in its order), with the start-up
+    // table's kind of each.
+    void Attach(TMainForm& window, TWindowKind kind);
+    void Attach(TfmGfx& window, TWindowKind kind);
+    void Attach(TNamesForm& window, TWindowKind kind);
+    void Attach(TXForm& window, TWindowKind kind);
+    void Attach(TfmAnno& window, TWindowKind kind);
+    void Attach(TfmRestart& window, TWindowKind kind);
+    void Attach(TfmExit& window, TWindowKind kind);
+    void Attach(TfmWinner& window, TWindowKind kind);
+    void Attach(TfmAbout& window, TWindowKind kind);
+
+    // Opens the names window once the resolution check allows (5 ms, started when the side
+    // panel is created, and again for every new match).
+    QTimer* namestimer = nullptr;
+    void namestimerTimer();
+
+    // What was done at the table: a person's clicks and keys come here through the windows,
+    // a seat calls them itself.
+    void AcknowledgeHandover(); // the handover window's "OK"
+    void PressDraw();           // "ПУСК", then "СТОП"
+    void Rip(int col, int row); // a left press on the tile at that cell
+
+    // The seats of the match under way.
+    ISeat& Seat(TSide side) { return *Seats[side]; }
+    // A seat of the caller's for the side from the next match on, whatever the menu says (a
+    // player at another machine); null gives the side back to the menu's choice.
+    void SetFixedSeat(TSide side, ISeat* seat) { FixedSeats[side] = seat; }
+    TComputerSeat& ComputerSeat(TSide side) { return *Computers[side]; }
+    bool ComputerPlays(TSide side) const { return Seats[side] == Computers[side].get(); }
+    // Whether a seat's step must wait: a dialog is up or a new match is on its way; with
+    // needMain, also while the main window is disabled.
+    bool HeldUp(bool needMain) const;
+    // The computer's yellow frame over a cell of the field, scrolled into view, or none.
+    void MarkCell(int col, int row);
+    void HideMark();
+    // The draw's tick, in milliseconds.
+    int DrawInterval() const;
+
+    // "Демонстрация": the computer plays both sides at the menu's strength. Anything the person
+    // does on the field, F2 and "Выход" end it.
+    void StartDemonstration();
+    bool Demonstrating() const { return DemoOn; }
+    // Then the names window opens, and `then` runs.
+    void EndDemonstration(std::function<void()> then = {});
+    static inline const QString DemoName1 = QStringLiteral("КОМПЬЮТЕР 1");
+    static inline const QString DemoName2 = QStringLiteral("КОМПЬЮТЕР 2");
+
+    // "Подсказка": during a person's turn, with the draw stopped and rips left, frames for
+    // HintMs the tile the computer at "Мастер" would rip.
+    bool HintAvailable() const;
+    void ShowHint();
+    static constexpr int HintMs = 1500;
+    // The hint's choice is drawn from a source of its own, started afresh each time: the match's
+    // random source is left as it is.
+    static constexpr std::uint64_t HintSeed = 20;
+
+    // IMatchObserver
+    void OnEnergyChanged(int energy1, int energy2) override;
+    void OnInsectKilled(bool ownKill) override;
+    void OnFieldChanged() override;
+    void OnRipsLeftChanged(int ripsLeft) override;
+    void OnMatchStarted() override;
+    void OnTurnPassed(TSide newSide) override;
+    void OnMatchOver(zel::TMatchOutcome outcome) override;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    // A dialog asked for from the menu opens once the rip is over (ShowWhenFree).
+    void ShowWhenFree(std::function<void()> show);
+    void PlayClicked(const QString& name1, const QString& name2);
+    void HandoverClosed();
+    void NewMatchAsked();
+    void ExitAsked();
+    void RipFinished(int col, int row);
+    void TellOpponent(const TSeatAction& action);
+    void Tell(TSide side, std::function<void(ISeat&)> what);
+    void ChooseSeats();
+    void UpdateHint();
+
+    zel::TMatch& Game;
+    TWindowList List;
+    std::unique_ptr<zel::snd::TSoundEvents> SoundEvents;
+    QPointer<TMainForm> Main;
+    QPointer<TfmGfx> Gfx;
+    QPointer<TNamesForm> Names;
+    QPointer<TXForm> Side;
+    QPointer<TfmAnno> Anno;
+    QPointer<TfmRestart> Restart;
+    QPointer<TfmExit> Exit;
+    QPointer<TfmWinner> Winner;
+    QPointer<TfmAbout> About;
+
+    TPersonSeat Person;
+    std::array<std::unique_ptr<TComputerSeat>, SideCount> Computers;
+    std::array<ISeat*, SideCount> Seats{&Person, &Person};
+    std::array<ISeat*, SideCount> FixedSeats{nullptr, nullptr};
+    bool DemoAsked = false;
+    bool DemoOn = false;
+    QTimer* HintTimer = nullptr;
+};
+
+} // namespace zel::win

@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "windows/Seats.h"
+
+#include <QTimer>
+
+#include <algorithm>
+
+#include "core/Match.h"
+#include "windows/MatchFlow.h"
+
+namespace zel::win {
+
+TComputerSeat::TComputerSeat(TMatchFlow& flow, TSide side, QObject* parent)
+    : QObject(parent), Flow(flow), OwnSide(side) {
+    StepTimer = new QTimer(this);
+    StepTimer->setObjectName(QStringLiteral("tmComputer"));
+    StepTimer->setSingleShot(true);
+    connect(StepTimer, &QTimer::timeout, this, [this] {
+        if (!PendingStep) return;
+        if (Flow.HeldUp(PendingNeedsMain)) {
+            StepTimer->start(WaitMs);
+            return;
+        }
+        auto step = std::move(PendingStep);
+        PendingStep = nullptr;
+        step();
+    });
+}
+
+void TComputerSeat::SetStrength(int strength) {
+    StrengthNow = std::clamp(strength, MinStrength, MaxStrength);
+}
+
+bool TComputerSeat::OwnTurn() const {
+    const auto& s = Flow.Match().State();
+    return s.CurrentSide == OwnSide && s.Phase != tpMatchOver && s.Phase != tpNamesEntry;
+}
+
+bool TComputerSeat::StepPending() const {
+    return static_cast<bool>(PendingStep);
+}
+
+void TComputerSeat::MatchStarting() {
+    Stop();
+    Kind = StrengthPlayer(StrengthNow);
+}
+
+void TComputerSeat::Stop() {
+    StepTimer->stop();
+    PendingStep = nullptr;
+}
+
+void TComputerSeat::Schedule(int ms, std::function<void()> step, bool needMain) {
+    PendingStep = std::move(step);
+    PendingNeedsMain = needMain;
+    StepTimer->start(ms);
+}
+
+void TComputerSeat::HandoverShown() {
+    if (!OwnTurn()) return;
+    // The handover window names the computer, then closes as if "OK" had been pressed.
+    Schedule(
+        HandoverMs, [this] { Flow.AcknowledgeHandover(); }, false);
+}
+
+void TComputerSeat::DrawAwaited() {
+    if (!OwnTurn()) return;
+    Schedule(PuskMs, [this] { PressPusk(); });
+}
+
+void TComputerSeat::PressPusk() {
+    if (!OwnTurn() || Flow.Match().State().Phase != tpAwaitDraw) return;
+    Flow.PressDraw();
+    const int ticks = DrawTicksBeforeStop(Flow.Match().Random());
+    Schedule(ticks * Flow.DrawInterval() + StopSlackMs, [this] { PressStop(); });
+}
+
+void TComputerSeat::PressStop() {
+    if (!OwnTurn() || Flow.Match().State().Phase != tpDrawing) return;
+    Flow.PressDraw();
+}
+
+void TComputerSeat::RipsLeft(int) {
+    if (!OwnTurn() || Flow.Match().State().Phase != tpRipping) return;
+    Schedule(ThinkMs, [this] { Think(); });
+}
+
+void TComputerSeat::Think() {
+    if (!OwnTurn() || Flow.Match().State().Phase != tpRipping) return;
+    const auto cell = ChooseRip(Kind, Flow.Match().State(), Flow.Match().Random());
+    if (!cell) return;
+    Flow.MarkCell(cell->Col, cell->Row);
+    const int col = cell->Col;
+    const int row = cell->Row;
+    Schedule(MarkMs, [this, col, row] { TearMarked(col, row); });
+}
+
+void TComputerSeat::TearMarked(int col, int row) {
+    Flow.HideMark();
+    if (!OwnTurn() || Flow.Match().State().Phase != tpRipping) return;
+    Flow.Rip(col, row);
+}
+
+} // namespace zel::win

@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// Who plays a side. The match flow tells the seat of the side to move where its turn stands;
+// the seat answers through the flow's own calls, the same ones a person's clicks make
+// (TMatchFlow::AcknowledgeHandover, PressDraw, Rip). A person at this machine needs telling
+// nothing: the windows take the mouse and the keys. The computer plays through the same calls
+// on a timer. A player at another machine would send what it is told of the other side's
+// actions (OpponentActed) and answer its own side's turn with the calls its messages bring.
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+#include "core/Computer.h"
+#include "core/Side.h"
+
+class QTimer;
+
+namespace zel::win {
+
+class TMatchFlow;
+
+// One step a side took, as the flow tells the other seat of it.
+struct TSeatAction {
+    enum TKind { saHandoverAcknowledged, saDrawStarted, saDrawStopped, saRip };
+    TKind Kind;
+    int RipsDrawn = 0; // saDrawStopped: the count the draw stopped at
+    int Col = -1;      // saRip: the tile torn
+    int Row = -1;
+};
+
+class ISeat {
+  public:
+    virtual ~ISeat() = default;
+    // Whether the mouse and the keys of this machine play the side (the side panel's button and
+    // the field take input in its turns).
+    virtual bool TakesLocalInput() const = 0;
+    // A match begins with this seat at the table; whatever was pending goes.
+    virtual void MatchStarting() {}
+    // The handover window names this seat's side.
+    virtual void HandoverShown() {}
+    // The handover is acknowledged: the draw is this seat's to start.
+    virtual void DrawAwaited() {}
+    // The draw runs: the count changes each tick until the seat stops it.
+    virtual void DrawRunning() {}
+    // The draw has stopped, or a rip is over, and the turn goes on: ripsLeft rips to make.
+    virtual void RipsLeft(int ripsLeft) { (void)ripsLeft; }
+    // The other side did this (for a seat that passes it on).
+    virtual void OpponentActed(const TSeatAction& action) { (void)action; }
+    // Nothing more of its turn happens (a new match, the end of the program).
+    virtual void Stop() {}
+};
+
+// A person at this machine.
+class TPersonSeat : public ISeat {
+  public:
+    bool TakesLocalInput() const override { return true; }
+};
+
+// The computer at a strength. It goes through a turn as a person would, one step at a time
+// and slowly enough to follow: the handover window closes by itself, "ПУСК", "СТОП" at a random
+// moment, then every rip marked on the field for a moment before it is torn. Only one step is
+// ever pending; while a dialog is open the steps wait for it to close.
+class TComputerSeat : public QObject, public ISeat {
+    Q_OBJECT
+  public:
+    TComputerSeat(TMatchFlow& flow, TSide side, QObject* parent = nullptr);
+
+    static inline const QString ComputerName = QStringLiteral("КОМПЬЮТЕР");
+
+    // The pace of a turn, in milliseconds.
+    static constexpr int HandoverMs = 1000; // the handover window stays up this long
+    static constexpr int PuskMs = 600;      // from the handover to "ПУСК"
+    static constexpr int StopSlackMs = 90;  // "СТОП" this long after the last wanted tick
+    static constexpr int ThinkMs = 350;     // before each rip is chosen
+    static constexpr int MarkMs = 700;      // the chosen tile stays marked this long
+    static constexpr int WaitMs = 100;      // a step held up by a dialog looks again this often
+
+    void SetStrength(int strength);
+    int Strength() const { return StrengthNow; }
+    TSide Side() const { return OwnSide; }
+
+    bool TakesLocalInput() const override { return false; }
+    void MatchStarting() override;
+    void HandoverShown() override;
+    void DrawAwaited() override;
+    void RipsLeft(int ripsLeft) override;
+    void Stop() override;
+
+    // Whether a step is pending (tests; a new match leaves none behind).
+    bool StepPending() const;
+
+  private:
+    bool OwnTurn() const;
+    void Schedule(int ms, std::function<void()> step, bool needMain = true);
+    void PressPusk();
+    void PressStop();
+    void Think();
+    void TearMarked(int col, int row);
+
+    TMatchFlow& Flow;
+    TSide OwnSide;
+    int StrengthNow = 2;
+    TPlayerKind Kind = pkAmateur;
+    QTimer* StepTimer = nullptr;
+    std::function<void()> PendingStep;
+    bool PendingNeedsMain = true;
+};
+
+} // namespace zel::win
