@@ -252,7 +252,7 @@ void FeedAndCheck(sim::TSimSession& session, const std::string& line, bool tooLo
 
 // The computer's strongest choice looks ahead through the real rules; a few of them per input
 // keep every input well within the fuzzer's time limit.
-constexpr int MaxThinksPerInput = 4;
+constexpr int MaxThinksPerInput = 2;
 
 bool IsThink(std::string_view line) {
     return line.rfind("think ", 0) == 0 || line == "think" || line == "think\r";
