@@ -408,11 +408,11 @@ int MeasureFiles(const QString& folder) {
         const QString name =
             QFileInfo(QString::fromStdString(zel::snd::SoundFilePath(sound))).fileName();
         const QString path = QDir(folder).filePath(name);
-        SDL_AudioSpec spec;
+        SDL_AudioSpec wave;
         Uint8* data = nullptr;
         Uint32 bytes = 0;
-        if (!SDL_LoadWAV(QFile::encodeName(path).constData(), &spec, &data, &bytes) ||
-            spec.format != AUDIO_S16LSB) {
+        if (!SDL_LoadWAV(QFile::encodeName(path).constData(), &wave, &data, &bytes) ||
+            wave.format != AUDIO_S16LSB) {
             std::fprintf(stderr, "%s: not a 16-bit wave file (%s)\n", qPrintable(path),
                          SDL_GetError());
             if (data) SDL_FreeWAV(data);
@@ -427,10 +427,10 @@ int MeasureFiles(const QString& folder) {
         }
         SDL_FreeWAV(data);
         std::printf("  %-12s %8.2f LUFS   peak %6.1f dBFS   %.3f s   %d Hz, %d channel(s)\n",
-                    qPrintable(name), zel::sounds::Loudness(samples, spec.freq, spec.channels),
+                    qPrintable(name), zel::sounds::Loudness(samples, wave.freq, wave.channels),
                     20 * std::log10(peak / 32768.0),
-                    double(samples.size()) / spec.channels / spec.freq, spec.freq,
-                    int(spec.channels));
+                    double(samples.size()) / wave.channels / wave.freq, wave.freq,
+                    int(wave.channels));
     }
     return 0;
 }
