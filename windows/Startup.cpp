@@ -115,9 +115,6 @@ bool TProgram::CreateWindows() {
         Error = QString::fromUtf8(e.what());
         created = false;
     }
-    // A desktop that numbers the windows sharing a title ("Зельвары Pro <2>") may still count
-    // the loading window when the main window comes: it gives the title up as it goes.
-    loading->setWindowTitle(QString());
     loading.reset();
     if (!created) DestroyWindows();
     return created;
