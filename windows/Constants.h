@@ -43,6 +43,12 @@ struct TLayout {
 inline constexpr TLayout LargeLayout{{682, 537}, {675, 451}, 325, 190, 135, "Высокое разрешение"};
 inline constexpr TLayout SmallLayout{{544, 425}, {540, 345}, 255, 135, 57, "640x480"};
 
+// The heights of the status bar and of the energy panel above it, at the client area's foot.
+inline constexpr int StatusHeight = 19;
+inline constexpr int EnergyPanelHeight = 17;
+// Where the prompt stands in the client area: left, top, right, bottom margins.
+inline constexpr int PromptMargins[4] = {121, 116, 121, 164};
+
 // The left edge of the main window at a handover on a 640-pixel screen, by the side to move.
 inline constexpr std::array<int, zel::SideCount> HandoverLeft{60, 36};
 

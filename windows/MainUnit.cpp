@@ -1,14 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/MainUnit.h"
 
-#include <QActionGroup>
 #include <QApplication>
 #include <QDir>
-#include <QKeyEvent>
+#include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
-#include <QScrollBar>
-#include <QWheelEvent>
 
 #include "assets/Pictures.h"
 #include "core/Match.h"
@@ -18,10 +15,10 @@
 #include "view/FieldImage.h"
 #include "view/FieldInput.h"
 #include "windows/DataDir.h"
-#include "windows/Dialogs.h"
+#include "windows/FieldKeys.h"
 #include "windows/Forms.h"
 #include "windows/HelpUnit.h"
-#include "windows/ResUnit.h"
+#include "windows/MainMenu.h"
 
 namespace zel::win {
 
@@ -37,8 +34,6 @@ constexpr int GaugeWidth = LargeLayout.GaugeWidth;
 // on every platform but the old 9x family, which Linux is not.
 constexpr int DrawIntervalMs = 280;
 constexpr int GaugeHeight = 15;
-constexpr int StatusHeight = 19;
-constexpr int Panel1Height = 17;
 
 QLabel* NameLabel(QWidget* parent, const QColor& colour) {
     auto* label = new QLabel(parent);
@@ -81,120 +76,62 @@ TMainForm::TMainForm(QWidget* parent) : TForm(parent) {
     SetBorder(TBorderStyle::bsSingle, {true, true, false});
     setWindowTitle(QString::fromUtf8(ApplicationTitle));
     setWindowIcon(zel::art::ProgramIcon());
-    CreateMenu();
+    Menu = new TMainMenu(this);
     CreateControls();
-    CreateTimers();
+    CreateField();
+    Layout = new TMainLayout({this, Menu->Bar(), Client, ScrollBox, Panel1, pl1Gauge, pl2Gauge,
+                              pl1energyname, pl2energyname, oPanel, StatusBar1},
+                             *Menu);
+    Layout->AppMinimized = [this] { return AppMinimized(); };
+    Keys = new TFieldKeys(*this, *ScrollBox, *FieldInput);
     CellMark = new TCellMark(imField);
+
+    connect(Menu, &TMainMenu::GameMenuOpened, this, [this] {
+        StatusBar1->SetPanelText(spMessage, MsgNotNeeded);
+        emit GameMenuOpened();
+    });
+    connect(Menu, &TMainMenu::NewGameAsked, this, &TMainForm::NewGameAsked);
+    connect(Menu, &TMainMenu::DemoAsked, this, &TMainForm::DemoAsked);
+    connect(Menu, &TMainMenu::HintAsked, this, &TMainForm::HintAsked);
+    connect(Menu, &TMainMenu::ExitAsked, this, &TMainForm::ExitAsked);
+    connect(Menu, &TMainMenu::AboutAsked, this, &TMainForm::AboutAsked);
+    connect(Menu, &TMainMenu::RulesAsked, this, [] {
+        if (HelpViewer) HelpViewer(QUrl::fromLocalFile(DataPath(QString::fromLatin1(HelpFile))));
+    });
+    connect(Menu, &TMainMenu::MusicSwitched, this, [this] {
+        if (SoundEvents) SoundEvents->MusicSwitched();
+    });
+    connect(Keys, &TFieldKeys::DrawKey, this, &TMainForm::DrawKey);
+    connect(Keys, &TFieldKeys::HintKey, Menu, &TMainMenu::ChooseHint);
+    connect(Layout, &TMainLayout::LayoutApplied, this, &TMainForm::LayoutApplied);
+
     OpenPlayers();
     FormCreate();
 }
 
 TMainForm::~TMainForm() = default;
 
-void TMainForm::CreateMenu() {
-    MainMenu1 = new QMenuBar(this);
-    MainMenu1->setNativeMenuBar(false);
-    MainMenu1->setAccessibleName(QStringLiteral("Главное меню"));
-
-    mmGame = MainMenu1->addMenu(QStringLiteral("&Игра"));
-    N3 = mmGame->addAction(QStringLiteral("Новая"));
-    N3->setShortcuts({QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_N)});
-    N3->setShortcutContext(Qt::ApplicationShortcut);
-    btDemo = mmGame->addAction(QStringLiteral("Демонстрация"));
-    btHint = mmGame->addAction(QStringLiteral("Подсказка"));
-    // The main window's own: typed into the names window, H is a letter of a name.
-    btHint->setShortcut(QKeySequence(Qt::Key_H));
-    btHint->setShortcutContext(Qt::WindowShortcut);
-    btHint->setEnabled(false);
-    mmGame->addSeparator();
-    mmExit = mmGame->addAction(QStringLiteral("Выход"));
-    mmExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    mmExit->setShortcutContext(Qt::ApplicationShortcut);
-
-    N2 = MainMenu1->addMenu(QStringLiteral("Разрешение"));
-    btLowRes = N2->addAction(QStringLiteral("640x480"));
-    btLowRes->setCheckable(true);
-    btLowRes->setChecked(false);
-    btHiRes = N2->addAction(QStringLiteral("Больше"));
-    btHiRes->setCheckable(true);
-    btHiRes->setChecked(true);
-    N2->menuAction()->setVisible(false);
-
-    N6 = MainMenu1->addMenu(QStringLiteral("&Опции"));
-    btSound = N6->addAction(QStringLiteral("Звук"));
-    btSound->setCheckable(true);
-    btSound->setChecked(true);
-    btMusic = N6->addAction(QStringLiteral("Музыка"));
-    btMusic->setCheckable(true);
-    btMusic->setChecked(true);
-    btWholeField = N6->addAction(QStringLiteral("Всё поле"));
-    btWholeField->setCheckable(true);
-    btWholeField->setChecked(false);
-    N6->addSeparator();
-    btComputer = N6->addAction(QStringLiteral("Против компьютера"));
-    btComputer->setCheckable(true);
-    btComputer->setChecked(false);
-    mmStrength = N6->addMenu(QStringLiteral("Сила компьютера"));
-    auto* strengths = new QActionGroup(this);
-    for (QAction** item : {&btNovice, &btAmateur, &btMaster}) {
-        *item = mmStrength->addAction(QString());
-        (*item)->setCheckable(true);
-        strengths->addAction(*item);
-    }
-    btNovice->setText(QStringLiteral("Новичок"));
-    btAmateur->setText(QStringLiteral("Любитель"));
-    btMaster->setText(QStringLiteral("Мастер"));
-    btAmateur->setChecked(true);
-
-    N7 = MainMenu1->addMenu(QStringLiteral("&Справка"));
-    btContent = N7->addAction(QStringLiteral("Содержание"));
-    btContent->setShortcut(Qt::Key_F1);
-    btContent->setShortcutContext(Qt::ApplicationShortcut);
-    N7->addSeparator();
-    btAbout = N7->addAction(QStringLiteral("О программе"));
-
-    connect(mmGame, &QMenu::aboutToShow, this, &TMainForm::mmGameClick);
-    connect(N3, &QAction::triggered, this, &TMainForm::N3Click);
-    connect(btDemo, &QAction::triggered, this, &TMainForm::btDemoClick);
-    connect(btHint, &QAction::triggered, this, &TMainForm::btHintClick);
-    connect(mmExit, &QAction::triggered, this, &TMainForm::mmExitClick);
-    // The layout switches set both check marks themselves: the mark the action flipped on its
-    // own is put back first.
-    connect(btLowRes, &QAction::triggered, this, [this] {
-        btLowRes->setChecked(!btLowRes->isChecked());
-        btLowResClick();
-    });
-    connect(btHiRes, &QAction::triggered, this, [this] {
-        btHiRes->setChecked(!btHiRes->isChecked());
-        btHiResClick();
-    });
-    connect(btSound, &QAction::triggered, this, &TMainForm::btSoundClick);
-    connect(btMusic, &QAction::triggered, this, &TMainForm::btMusicClick);
-    connect(btComputer, &QAction::triggered, this, &TMainForm::btComputerClick);
-    for (QAction* item : {btNovice, btAmateur, btMaster})
-        connect(item, &QAction::triggered, this, &TMainForm::btComputerClick);
-    connect(btWholeField, &QAction::triggered, this, &TMainForm::btWholeFieldClick);
-    // The screen may have changed since the menu was last open.
-    connect(N6, &QMenu::aboutToShow, this,
-            [this] { btWholeField->setEnabled(btWholeField->isChecked() || WholeFieldFits()); });
-    connect(btContent, &QAction::triggered, this, &TMainForm::btContentClick);
-    connect(btAbout, &QAction::triggered, this, &TMainForm::btAboutClick);
-
-    const int menuHeight = MainMenu1->sizeHint().height();
-    MainMenu1->setGeometry(0, 0, ClientWidth, menuHeight);
-    Client = new QWidget(this);
-    Client->setGeometry(0, menuHeight, ClientWidth, ClientHeight);
-    Client->installEventFilter(this);
-    SetClientSize(ClientWidth, menuHeight + ClientHeight);
+void TMainForm::UseWindowList(const TWindowList* windows) {
+    Layout->UseWindowList(windows);
 }
 
 void TMainForm::CreateControls() {
+    // The client area under the menu bar, as the large layout has it.
+    const int menuHeight = Menu->Bar()->sizeHint().height();
+    Menu->Bar()->setGeometry(0, 0, ClientWidth, menuHeight);
+    Client = new QWidget(this);
+    Client->setObjectName(QStringLiteral("Client"));
+    Client->setGeometry(0, menuHeight, ClientWidth, ClientHeight);
+    SetClientSize(ClientWidth, menuHeight + ClientHeight);
+
     ScrollBox = new QScrollArea(Client);
+    ScrollBox->setObjectName(QStringLiteral("ScrollBox"));
     ScrollBox->setGeometry(QRect(QPoint(0, 0), LargeLayout.ScrollBox));
     ScrollBox->setWidgetResizable(false);
     ScrollBox->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Canvas = std::make_unique<zel::view::TFieldCanvas>();
     imField = new zel::view::TFieldImage(*Canvas);
+    imField->setObjectName(QStringLiteral("imField"));
     ScrollBox->setWidget(imField);
     ScrollBox->setEnabled(false);
     ScrollBox->setAccessibleName(QStringLiteral("Прокрутка поля"));
@@ -206,18 +143,16 @@ void TMainForm::CreateControls() {
         ScrollBox->ensureVisible(cell.center().x(), cell.center().y(), cell.width() / 2 + 1,
                                  cell.height() / 2 + 1);
     });
-    for (QObject* o : std::initializer_list<QObject*>{ScrollBox, ScrollBox->viewport(),
-                                                      ScrollBox->horizontalScrollBar(),
-                                                      ScrollBox->verticalScrollBar(), imField})
-        o->installEventFilter(this);
 
-    StartButton = std::make_unique<QPushButton>(QStringLiteral("btStartGame"));
-    btStartGame = StartButton.get();
+    btStartGame = std::make_unique<QPushButton>(QStringLiteral("btStartGame"));
+    btStartGame->setObjectName(QStringLiteral("btStartGame"));
     btStartGame->setGeometry(552, 240, 75, 25);
-    connect(btStartGame, &QPushButton::clicked, this, &TMainForm::btStartGameClick);
+    connect(btStartGame.get(), &QPushButton::clicked, this, &TMainForm::btStartGameClick);
 
     Panel1 = new QLabel(QStringLiteral("К.О."), Client);
-    Panel1->setGeometry(0, ClientHeight - StatusHeight - Panel1Height, ClientWidth, Panel1Height);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setGeometry(0, ClientHeight - StatusHeight - EnergyPanelHeight, ClientWidth,
+                        EnergyPanelHeight);
     Panel1->setAlignment(Qt::AlignCenter);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Panel1->setLineWidth(1);
@@ -228,26 +163,33 @@ void TMainForm::CreateControls() {
     Panel1->setAccessibleName(QStringLiteral("Энергия игроков"));
 
     pl1Gauge = new TGauge(Panel1, TGauge::gkHorizontalBar, StartEnergy, clNavy, ButtonFace);
+    pl1Gauge->setObjectName(QStringLiteral("pl1Gauge"));
     pl1Gauge->setGeometry(1, 1, GaugeWidth, GaugeHeight);
     pl1Gauge->SetSpokenValueFromEnd(true); // its fill is the energy spent
     pl2Gauge = new TGauge(Panel1, TGauge::gkHorizontalBar, StartEnergy, ButtonFace, clMaroon);
+    pl2Gauge->setObjectName(QStringLiteral("pl2Gauge"));
     pl2Gauge->setGeometry(ClientWidth - 1 - GaugeWidth, 1, GaugeWidth, GaugeHeight);
     pl1energyname = NameLabel(Panel1, clLime);
+    pl1energyname->setObjectName(QStringLiteral("pl1energyname"));
     pl1energyname->setGeometry(1, 1, GaugeWidth, GaugeHeight);
     pl2energyname = NameLabel(Panel1, clFuchsia);
+    pl2energyname->setObjectName(QStringLiteral("pl2energyname"));
     pl2energyname->setGeometry(350, 1, GaugeWidth, GaugeHeight);
 
     oPanel = new QLabel(PromptPusk, Client);
+    oPanel->setObjectName(QStringLiteral("oPanel"));
     oPanel->setTextFormat(Qt::PlainText);
-    oPanel->setGeometry(121, 116, 433, 209);
+    oPanel->setGeometry(PromptMargins[0], PromptMargins[1],
+                        ClientWidth - PromptMargins[0] - PromptMargins[2],
+                        ClientHeight - PromptMargins[1] - PromptMargins[3]);
     oPanel->setAlignment(Qt::AlignCenter);
     oPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     oPanel->setLineWidth(1);
     oPanel->setAutoFillBackground(true);
     oPanel->hide();
-    oPanelMargins = QRect(QPoint(121, 116), QPoint(121, 164));
 
     StatusBar1 = new TStatusBar(Client);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setGeometry(0, ClientHeight - StatusHeight, ClientWidth, StatusHeight);
     StatusBar1->setAccessibleName(QStringLiteral("Строка состояния"));
     // Added in TStatusPanel's order.
@@ -263,9 +205,9 @@ void TMainForm::CreateControls() {
     };
 }
 
-void TMainForm::CreateTimers() {
+void TMainForm::CreateField() {
     FieldInput = new zel::view::TFieldController(Game(), *Canvas, *imField, this);
-    tmRip = FieldInput->tmRip;
+    FieldInput->setObjectName(QStringLiteral("FieldInput"));
     FieldInput->SetHooks({
         [this](int panel, const QString& text) { StatusBar1->SetPanelText(panel, text); },
         [this] {
@@ -273,13 +215,6 @@ void TMainForm::CreateTimers() {
         },
         [this](int col, int row) { emit RipFinished(col, row); },
     });
-
-    tmRes = new QTimer(this);
-    tmRes->setObjectName(QStringLiteral("tmRes"));
-    tmRes->setInterval(ResSafetyPoll);
-    connect(tmRes, &QTimer::timeout, this, &TMainForm::tmResTimer);
-    tmRes->start();
-    WatchScreens();
 }
 
 void TMainForm::OpenPlayers() {
@@ -292,11 +227,7 @@ void TMainForm::OpenPlayers() {
 void TMainForm::FormCreate() {
     Tag = DrawIntervalMs;
     // Without a sound device the game plays on silently, its switches off and greyed.
-    if (HasAudio() && !Audio().Audible())
-        for (QAction* item : {btSound, btMusic}) {
-            item->setChecked(false);
-            item->setEnabled(false);
-        }
+    if (HasAudio() && !Audio().Audible()) Menu->SilenceSwitches();
     Canvas->ClearField();
     const auto& energy = Game().State().Energy;
     SetGauges(energy[zel::sdRoaches], energy[zel::sdFlies]);
@@ -326,20 +257,19 @@ bool TMainForm::AppMinimized() const {
 }
 
 bool TMainForm::SoundOn() const {
-    return btSound->isChecked();
+    return Menu->SoundOn();
 }
 bool TMainForm::MusicOn() const {
-    return btMusic->isChecked();
+    return Menu->MusicOn();
 }
 bool TMainForm::SmallLayoutOn() const {
-    return btLowRes->isChecked();
+    return Menu->SmallLayoutOn();
 }
 bool TMainForm::ComputerWanted() const {
-    return btComputer->isChecked();
+    return Menu->ComputerWanted();
 }
-// The choice counts from the next "Играть !": a match under way goes on as it began.
 int TMainForm::ComputerStrength() const {
-    return btNovice->isChecked() ? 1 : (btMaster->isChecked() ? 3 : 2);
+    return Menu->ComputerStrength();
 }
 
 // What the match flow has the window show
@@ -433,7 +363,11 @@ void TMainForm::SpeakHint(int col, int row) {
 }
 
 void TMainForm::EnableHint(bool enabled) {
-    btHint->setEnabled(enabled);
+    Menu->EnableHint(enabled);
+}
+
+void TMainForm::ShiftForHandover(zel::TSide newSide) {
+    Layout->ShiftForHandover(newSide);
 }
 
 bool TMainForm::IsFieldWidget(const QObject* object) const {
@@ -453,172 +387,28 @@ void TMainForm::btStartGameClick() {
     emit StartGameClicked();
 }
 
-void TMainForm::mmGameClick() {
-    StatusBar1->SetPanelText(spMessage, MsgNotNeeded);
-    emit GameMenuOpened();
-}
-
-void TMainForm::N3Click() {
-    emit NewGameAsked();
-}
-
-void TMainForm::mmExitClick() {
-    emit ExitAsked();
-}
-
-void TMainForm::btDemoClick() {
-    emit DemoAsked();
-}
-
-void TMainForm::btHintClick() {
-    emit HintAsked();
-}
-
-void TMainForm::btContentClick() {
-    if (HelpViewer) HelpViewer(QUrl::fromLocalFile(DataPath(QString::fromLatin1(HelpFile))));
-}
-
-void TMainForm::btAboutClick() {
-    emit AboutAsked();
-}
-
-void TMainForm::btSoundClick() {
-    // The check mark is the switch; the menu item has inverted it already.
-}
-
-// The menu's check marks are the choice; the flow reads them when a match starts.
-void TMainForm::btComputerClick() {}
-
-void TMainForm::btMusicClick() {
-    if (SoundEvents) SoundEvents->MusicSwitched();
-}
-
 bool TMainForm::FormCloseQuery() {
     if (Terminating()) return true;
-    mmExit->trigger();
+    Menu->ChooseExit();
     return false;
 }
 
-// The field
+// The window with its frame
 
-void TMainForm::tmRipTimer() {
-    FieldInput->tmRipTimer();
+QSize TMainForm::OuterSize() const {
+    const QRect frame = frameGeometry();
+    // Not yet on screen: no frame at all. On screen: the frame the window system reports, or
+    // the design's own while it reports none.
+    if (!isVisible() || frame.size() != size()) return frame.size();
+    return Client->size() + DesignFrame;
 }
 
-void TMainForm::imFieldMouseDown(Qt::MouseButton button, int x, int y) {
-    FieldInput->imFieldMouseDown(button, x, y);
+void TMainForm::HoldPanel(QWidget* panel, bool atLeft, int room) {
+    Layout->HoldPanel(panel, atLeft, room);
 }
 
-void TMainForm::FormMouseWheelDown() {
-    FieldInput->FormMouseWheel(*ScrollBox, true);
-}
-
-void TMainForm::FormMouseWheelUp() {
-    FieldInput->FormMouseWheel(*ScrollBox, false);
-}
-
-void TMainForm::WheelNotches(int angleDelta) {
-    const int notches = Wheel.Add(angleDelta);
-    for (int i = 0; i < notches; ++i)
-        FormMouseWheelUp();
-    for (int i = 0; i > notches; --i)
-        FormMouseWheelDown();
-}
-
-void TMainForm::wheelEvent(QWheelEvent* event) {
-    WheelNotches(event->angleDelta().y());
-    event->ignore();
-}
-
-// The field's keys. They reach the main window from whatever of it has the focus; a menu
-// that is open takes its own keys first.
-bool TMainForm::FieldKey(QKeyEvent* event) {
-    if (!isEnabled() || event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
-    // A held key presses once: a held Space would flip "ПУСК"/"СТОП" on and on.
-    const bool repeat = event->isAutoRepeat();
-    switch (event->key()) {
-    case Qt::Key_Left:
-        FieldInput->MoveCursor(-1, 0);
-        return true;
-    case Qt::Key_Right:
-        FieldInput->MoveCursor(1, 0);
-        return true;
-    case Qt::Key_Up:
-        FieldInput->MoveCursor(0, -1);
-        return true;
-    case Qt::Key_Down:
-        FieldInput->MoveCursor(0, 1);
-        return true;
-    case Qt::Key_Space: {
-        if (repeat) return true;
-        // While the draw waits or runs, Space is the side panel's button.
-        const TTurnPhase phase = Game().State().Phase;
-        if (phase == tpAwaitDraw || phase == tpDrawing) {
-            emit DrawKey();
-            return true;
-        }
-        FieldInput->PressAtCursor(Qt::LeftButton);
-        return true;
-    }
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (!repeat) FieldInput->PressAtCursor(Qt::LeftButton);
-        return true;
-    case Qt::Key_Menu:
-    case Qt::Key_Question:
-        if (!repeat) FieldInput->PressAtCursor(Qt::RightButton);
-        return true;
-    default:
-        // H is the hint in every layout: the Cyrillic one has "Р" on that key.
-        if (!repeat &&
-            (event->text() == QStringLiteral("р") || event->text() == QStringLiteral("Р"))) {
-            if (btHint->isEnabled()) btHint->trigger();
-            return true;
-        }
-        // "?" sits on other keys in other layouts.
-        if (event->text() == QStringLiteral("?")) {
-            if (!repeat) FieldInput->PressAtCursor(Qt::RightButton);
-            return true;
-        }
-        return false;
-    }
-}
-
-void TMainForm::keyPressEvent(QKeyEvent* event) {
-    if (FieldKey(event)) {
-        event->accept();
-        return;
-    }
-    TForm::keyPressEvent(event);
-}
-
-bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && watched != Client &&
-        FieldKey(static_cast<QKeyEvent*>(event)))
-        return true;
-    if (watched == Client && event->type() == QEvent::Resize) {
-        LayOutClient();
-        return false;
-    }
-    if (event->type() == QEvent::Wheel) {
-        // The scroll box does not scroll by itself: a notch moves the field by the wheel step.
-        auto* wheel = static_cast<QWheelEvent*>(event);
-        if (isEnabled()) WheelNotches(wheel->angleDelta().y());
-        wheel->accept();
-        return true;
-    }
-    return TForm::eventFilter(watched, event);
-}
-
-void TMainForm::LayOutClient() {
-    const int w = Client->width(), h = Client->height();
-    oPanel->setGeometry(oPanelMargins.left(), oPanelMargins.top(),
-                        w - oPanelMargins.left() - oPanelMargins.right(),
-                        h - oPanelMargins.top() - oPanelMargins.bottom());
-    StatusBar1->setGeometry(0, h - StatusHeight, w, StatusHeight);
-    Panel1->setGeometry(0, h - StatusHeight - Panel1Height, w, Panel1Height);
-    // pl2Gauge keeps to the energy panel's right edge.
-    pl2Gauge->move(w - 1 - pl2Gauge->width(), pl2Gauge->y());
+int TMainForm::PanelHeight() const {
+    return Layout->PanelHeight();
 }
 
 void TMainForm::StatusBar1DrawPanel(QPainter& canvas, int index, const QRect& rect) {
@@ -638,12 +428,11 @@ void TMainForm::StatusBar1DrawPanel(QPainter& canvas, int index, const QRect& re
 
 void TMainForm::ApplicationEvents1Minimize() {
     if (SoundEvents) SoundEvents->AppMinimize();
-    tmRes->stop();
+    Layout->PauseResCheck();
 }
 
 void TMainForm::ApplicationEvents1Restore() {
-    // While an information box is open the check stays off; the box's end switches it on.
-    if (!ResMessageOpen) ResumeResCheck();
+    Layout->ResumeAfterRestore();
     if (SoundEvents) SoundEvents->AppRestore();
 }
 
@@ -662,9 +451,9 @@ void TMainForm::changeEvent(QEvent* event) {
 
 void TMainForm::showEvent(QShowEvent* event) {
     TForm::showEvent(event);
-    WatchDialogs();
+    Layout->WatchDialogs();
     DockSidePanel();
-    RequestResCheck();
+    Layout->RequestResCheck();
 }
 
 void TMainForm::moveEvent(QMoveEvent* event) {

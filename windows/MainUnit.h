@@ -1,22 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QAction>
 #include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTimer>
 #include <QUrl>
 
 #include <functional>
 #include <memory>
 
 #include "core/Side.h"
-#include "view/FieldInput.h"
 #include "windows/Constants.h"
+#include "windows/MainLayout.h"
 #include "windows/widgets/FormBase.h"
 
 namespace zel::view {
@@ -33,6 +28,8 @@ class TSoundEvents;
 namespace zel::win {
 
 class TWindowList;
+class TMainMenu;
+class TFieldKeys;
 
 // A frame drawn over one cell of the field, above the field image: the tile the computer is
 // about to tear, or the hint's. It never touches the canvas, whose pixels the rip animation
@@ -47,12 +44,11 @@ class TCellMark : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 };
 
-// The main window: the field in its scroll box, the energy panel, the status bar, the menu and
-// the timers of a match. It shows what the match flow tells it and tells the flow what the
-// person did.
-//
-// The client area (the large layout's, 675 x 489) is the widget Client under the menu bar; every
-// control's position is within it. The status panels are named by TStatusPanel.
+// The main window: the field in its scroll box, the energy panel, the status bar and the prompt.
+// It shows what the match flow tells it and tells the flow what the person did. Its jobs are
+// parts of their own: the menu (TMainMenu), the field's keys and wheel (TFieldKeys), and the
+// layout with the resolution check and the docking (TMainLayout). The controls keep their
+// design names as object names; the status panels are named by TStatusPanel.
 class TMainForm : public TForm, public IPanelHost {
     Q_OBJECT
   public:
@@ -61,53 +57,9 @@ class TMainForm : public TForm, public IPanelHost {
     explicit TMainForm(QWidget* parent = nullptr);
     ~TMainForm() override;
 
-    // Controls, by their design names.
-    QMenuBar* MainMenu1 = nullptr;
-    QWidget* Client = nullptr;
-    QScrollArea* ScrollBox = nullptr;
-    zel::view::TFieldImage* imField = nullptr;
-    // Never shown; kept outside the window so that its click works while the window is
-    // disabled (the names window clicks it then).
-    QPushButton* btStartGame = nullptr;
-    QLabel* Panel1 = nullptr;
-    TGauge* pl1Gauge = nullptr;
-    TGauge* pl2Gauge = nullptr;
-    QLabel* pl1energyname = nullptr;
-    QLabel* pl2energyname = nullptr;
-    QLabel* oPanel = nullptr;
-    TStatusBar* StatusBar1 = nullptr;
-
-    QMenu* mmGame = nullptr;
-    QAction* N3 = nullptr;
-    QAction* btDemo = nullptr; // "Демонстрация"
-    QAction* btHint = nullptr; // "Подсказка"
-    QAction* mmExit = nullptr;
-    QMenu* N2 = nullptr;
-    QAction* btLowRes = nullptr;
-    QAction* btHiRes = nullptr;
-    QMenu* N6 = nullptr;
-    QAction* btSound = nullptr;
-    QAction* btMusic = nullptr;
-    QAction* btWholeField = nullptr;
-    QAction* btComputer = nullptr; // "Против компьютера"
-    QMenu* mmStrength = nullptr;
-    QAction* btNovice = nullptr;
-    QAction* btAmateur = nullptr;
-    QAction* btMaster = nullptr;
-    QMenu* N7 = nullptr;
-    QAction* btContent = nullptr;
-    QAction* btAbout = nullptr;
-
-    QTimer* tmRip = nullptr;
-    // On while the resolution check may run. The check runs when something it reads has
-    // changed (RequestResCheck); the timer itself only looks again now and then, for what
-    // changes without telling us.
-    QTimer* tmRes = nullptr;
-    static constexpr int ResSafetyPoll = 500; // ms
-
     // The sound events and the window list, the match flow's.
     void UseSounds(zel::snd::TSoundEvents* sounds) { SoundEvents = sounds; }
-    void UseWindowList(const TWindowList* windows) { Windows = windows; }
+    void UseWindowList(const TWindowList* windows);
     zel::snd::IAudioPlayer* mpClick() const { return Click.get(); }
     zel::snd::IAudioPlayer* mpShot() const { return Shot.get(); }
     zel::snd::IAudioPlayer* mpOops() const { return Oops.get(); }
@@ -155,42 +107,14 @@ class TMainForm : public TForm, public IPanelHost {
     QWidget* Mark() const;
     // On a 640-pixel screen the window moves to the side to move.
     void ShiftForHandover(zel::TSide newSide);
-
-    enum TLayoutKind { lkSmall, lkLarge, lkWholeField };
-
-    // Handlers.
-    void btStartGameClick();
-    void mmGameClick();
-    void N3Click();
-    void mmExitClick();
-    void btContentClick();
-    void btAboutClick();
-    void btSoundClick();
-    void btMusicClick();
-    void btLowResClick();
-    void btWholeFieldClick();
-    // Whether the screen holds the main window showing the whole field, with the side panel
-    // beside it on either side.
-    bool WholeFieldFits() const;
-    void btHiResClick();
-    void btComputerClick();
-    void btDemoClick();
-    void btHintClick();
-    void tmRipTimer();
-    void tmResTimer();
-    // Runs tmResTimer soon, once however often it is asked, if tmRes is on by then.
-    void RequestResCheck();
-    void imFieldMouseDown(Qt::MouseButton button, int x, int y);
-    void FormMouseWheelDown();
-    void FormMouseWheelUp();
-    void StatusBar1DrawPanel(QPainter& canvas, int index, const QRect& rect);
-    void ApplicationEvents1Minimize();
-    void ApplicationEvents1Restore();
-
     // Sets both gauges from the energies (pl1Gauge: 250 - roaches' energy; pl2Gauge: flies').
     void SetGauges(int energy1, int energy2);
     // The gauges' spoken names: "Энергия" and the player's name (the title before names).
     void SpeakGaugeNames();
+
+    // The application's minimise and restore: the sounds pause, the resolution check waits.
+    void ApplicationEvents1Minimize();
+    void ApplicationEvents1Restore();
 
     // The window with its frame (ResUnit.h says how the frame is counted).
     QSize OuterSize() const override;
@@ -216,70 +140,55 @@ class TMainForm : public TForm, public IPanelHost {
     // The window has moved, changed size or state: the side panel docks again.
     void Moved();
     // A layout was applied: the side panel follows its height and scale.
-    void LayoutApplied(zel::win::TMainForm::TLayoutKind kind);
+    void LayoutApplied(zel::win::TLayoutKind kind);
 
   protected:
-    void FormCreate();
     bool FormCloseQuery() override;
-    void wheelEvent(QWheelEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    void CreateMenu();
     void CreateControls();
-    void CreateTimers();
+    void CreateField();
     void OpenPlayers();
-    void WheelNotches(int angleDelta);
-    // Arrows, Enter, Space, "?" and the context-menu key on the field; true when taken.
-    bool FieldKey(QKeyEvent* event);
-    bool ShortcutsActive() const;
-    // Lays the energy panel, the status bar and the prompt out for the client area's size.
-    void LayOutClient();
-
-    // A side panel lying inside the window (IPanelHost, ResUnit.cpp).
-    void HoldPanel(QWidget* panel, bool atLeft, int room) override;
-    int PanelHeight() const override;
-    QPointer<QWidget> HeldPanel;
-    bool HeldPanelAtLeft = false;
-    int HeldPanelRoom = 0;
-
-    // The resolution check's parts (ResUnit.cpp).
-    void SetClientArea(int width, int height);
-    void SetOuterWidth(int width);
-    void SetOuterHeight(int height);
-    void SetGaugeWidths(int width);
-    void FitNameLabels();
-    void ApplySmallLayout();
-    void ApplyLargeLayout();
-    void ApplyWholeField();
-    void ShowResMessageOnce(const QString& text);
-    void ResumeResCheck();
-    void CentreVisibleDialogs(bool refocus);
-    // What the check reads: the screens and the dialogs it waits for or centres.
-    void WatchScreens();
-    void WatchDialogs();
-    QObject* DialogWatch = nullptr;
-    bool ResMessageOpen = false;
-    bool ResCheckQueued = false;
+    void FormCreate();
+    void btStartGameClick();
+    void StatusBar1DrawPanel(QPainter& canvas, int index, const QRect& rect);
     // The side panel docks again wherever the main window goes.
     void DockSidePanel();
 
+    // A side panel lying inside the window (IPanelHost).
+    void HoldPanel(QWidget* panel, bool atLeft, int room) override;
+    int PanelHeight() const override;
+
+    // Controls, by their design names.
+    QWidget* Client = nullptr;
+    QScrollArea* ScrollBox = nullptr;
+    zel::view::TFieldImage* imField = nullptr;
+    // Never shown; kept outside the window so that its click works while the window is
+    // disabled (the names window clicks it then).
+    std::unique_ptr<QPushButton> btStartGame;
+    QLabel* Panel1 = nullptr;
+    TGauge* pl1Gauge = nullptr;
+    TGauge* pl2Gauge = nullptr;
+    QLabel* pl1energyname = nullptr;
+    QLabel* pl2energyname = nullptr;
+    QLabel* oPanel = nullptr;
+    TStatusBar* StatusBar1 = nullptr;
+
+    TMainMenu* Menu = nullptr;
+    TFieldKeys* Keys = nullptr;
+    TMainLayout* Layout = nullptr;
+
     std::unique_ptr<zel::view::TFieldCanvas> Canvas;
     zel::view::TFieldController* FieldInput = nullptr;
-    std::unique_ptr<QPushButton> StartButton;
     zel::snd::TSoundEvents* SoundEvents = nullptr;
-    const TWindowList* Windows = nullptr;
     QWidget* CellMark = nullptr;
     std::unique_ptr<zel::snd::IAudioPlayer> Click;
     std::unique_ptr<zel::snd::IAudioPlayer> Shot;
     std::unique_ptr<zel::snd::IAudioPlayer> Oops;
-    zel::view::TWheelAccumulator Wheel;
-    QRect oPanelMargins; // left, top, right, bottom margins kept by oPanel
 };
 
 } // namespace zel::win

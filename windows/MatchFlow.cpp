@@ -85,18 +85,18 @@ void TMatchFlow::Attach(TMainForm& window, TWindowKind kind) {
     connect(&window, &TMainForm::Moved, this, [this] {
         if (Side && Main && Main->isVisible()) Side->Timer1Timer();
     });
-    connect(&window, &TMainForm::LayoutApplied, this, [this](TMainForm::TLayoutKind kind) {
+    connect(&window, &TMainForm::LayoutApplied, this, [this](TLayoutKind kind) {
         if (!Side || !Main) return;
         Side->SetPanelHeight(Main->OuterSize().height());
         if (!Gfx) return;
         switch (kind) {
-        case TMainForm::lkSmall:
+        case lkSmall:
             Side->SetScale(Gfx->splimage640.copy());
             break;
-        case TMainForm::lkLarge:
+        case lkLarge:
             Side->SetScale(Gfx->splImage800.copy());
             break;
-        case TMainForm::lkWholeField:
+        case lkWholeField:
             Side->SetScaleToGauge();
             break;
         }

@@ -123,11 +123,11 @@ void TstAccessible::everythingHasARussianName() {
         d.Window->hide();
     }
     // The menus, whose items show only when opened.
-    for (QMenu* menu : {MainForm->mmGame, MainForm->N6, MainForm->N7})
+    for (QMenu* menu : {Parts().mmGame, Parts().N6, Parts().N7})
         Unnamed(Of(menu), unnamed);
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral("; "))));
     QCOMPARE(Of(XForm)->text(QAccessible::Name), QStringLiteral("Панель хода"));
-    QCOMPARE(Of(MainForm->imField)->text(QAccessible::Name), QStringLiteral("Поле"));
+    QCOMPARE(Of(Parts().imField)->text(QAccessible::Name), QStringLiteral("Поле"));
 }
 
 void TstAccessible::gaugesReportTheirValues() {
@@ -138,8 +138,8 @@ void TstAccessible::gaugesReportTheirValues() {
         int Value, Max;
         QString Text;
     } before[] = {
-        {MainForm->pl1Gauge, 250, 250, QStringLiteral("Энергия ИГРОК 1: 250 из 250")},
-        {MainForm->pl2Gauge, 250, 250, QStringLiteral("Энергия ИГРОК 2: 250 из 250")},
+        {Parts().pl1Gauge, 250, 250, QStringLiteral("Энергия ИГРОК 1: 250 из 250")},
+        {Parts().pl2Gauge, 250, 250, QStringLiteral("Энергия ИГРОК 2: 250 из 250")},
         {XForm->numZel, 1, 5, QStringLiteral("Осталось вырвать: 1 из 5")},
     };
     for (const auto& g : before) {
@@ -156,18 +156,18 @@ void TstAccessible::gaugesReportTheirValues() {
     // Player 1's bar fills with what is spent; the reader hears what is left.
     Seen.clear();
     Flow()->OnEnergyChanged(238, 17);
-    QCOMPARE(MainForm->pl1Gauge->Progress(), 12);
-    QCOMPARE(Of(MainForm->pl1Gauge)->valueInterface()->currentValue().toInt(), 238);
-    QCOMPARE(Of(MainForm->pl1Gauge)->text(QAccessible::Description),
+    QCOMPARE(Parts().pl1Gauge->Progress(), 12);
+    QCOMPARE(Of(Parts().pl1Gauge)->valueInterface()->currentValue().toInt(), 238);
+    QCOMPARE(Of(Parts().pl1Gauge)->text(QAccessible::Description),
              QStringLiteral("Энергия ИГРОК 1: 238 из 250"));
-    QCOMPARE(Of(MainForm->pl2Gauge)->text(QAccessible::Value), QStringLiteral("17 из 250"));
-    QCOMPARE(CountSeen(MainForm->pl1Gauge, QAccessible::ValueChanged), 1);
-    QCOMPARE(LastValue(MainForm->pl1Gauge).toInt(), 238);
-    QCOMPARE(CountSeen(MainForm->pl2Gauge, QAccessible::ValueChanged), 1);
-    QCOMPARE(LastValue(MainForm->pl2Gauge).toInt(), 17);
+    QCOMPARE(Of(Parts().pl2Gauge)->text(QAccessible::Value), QStringLiteral("17 из 250"));
+    QCOMPARE(CountSeen(Parts().pl1Gauge, QAccessible::ValueChanged), 1);
+    QCOMPARE(LastValue(Parts().pl1Gauge).toInt(), 238);
+    QCOMPARE(CountSeen(Parts().pl2Gauge, QAccessible::ValueChanged), 1);
+    QCOMPARE(LastValue(Parts().pl2Gauge).toInt(), 17);
     // An energy below zero is heard as the bar shows it.
     Flow()->OnEnergyChanged(-4, 17);
-    QCOMPARE(Of(MainForm->pl1Gauge)->text(QAccessible::Value), QStringLiteral("0 из 250"));
+    QCOMPARE(Of(Parts().pl1Gauge)->text(QAccessible::Value), QStringLiteral("0 из 250"));
 
     Flow()->OnRipsLeftChanged(3);
     QCOMPARE(Of(XForm->numZel)->text(QAccessible::Description),
@@ -175,12 +175,12 @@ void TstAccessible::gaugesReportTheirValues() {
     QCOMPARE(CountSeen(XForm->numZel, QAccessible::ValueChanged), 1);
 
     // Once the players have names, the energies are theirs.
-    MainForm->pl1energyname->setText(QStringLiteral("ROACH"));
-    MainForm->pl2energyname->setText(QStringLiteral("МУХА"));
+    Parts().pl1energyname->setText(QStringLiteral("ROACH"));
+    Parts().pl2energyname->setText(QStringLiteral("МУХА"));
     Game().StartMatch();
-    QCOMPARE(Of(MainForm->pl1Gauge)->text(QAccessible::Description),
+    QCOMPARE(Of(Parts().pl1Gauge)->text(QAccessible::Description),
              QStringLiteral("Энергия ROACH: 250 из 250"));
-    QCOMPARE(Of(MainForm->pl2Gauge)->text(QAccessible::Name), QStringLiteral("Энергия МУХА"));
+    QCOMPARE(Of(Parts().pl2Gauge)->text(QAccessible::Name), QStringLiteral("Энергия МУХА"));
 }
 
 void TstAccessible::fieldReportsTheCellUnderTheCursor() {
@@ -188,10 +188,10 @@ void TstAccessible::fieldReportsTheCellUnderTheCursor() {
     QVERIFY(program.Created);
     Game().StartMatch();
     Game().MutableState().CurrentSide = zel::sdFlies;
-    MainForm->ScrollBox->setEnabled(true); // as "СТОП" leaves it
+    Parts().ScrollBox->setEnabled(true); // as "СТОП" leaves it
     MainForm->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(MainForm));
-    auto* field = MainForm->imField;
+    auto* field = Parts().imField;
     QAccessibleInterface* iface = Of(field);
     QCOMPARE(iface->role(), QAccessible::Canvas);
     QCOMPARE(iface->childCount(), zel::FieldCells);
@@ -248,7 +248,7 @@ void TstAccessible::fieldReportsTheCellUnderTheCursor() {
 void TstAccessible::statusMessagesAreAnnounced() {
     TTestProgram program;
     QVERIFY(program.Created);
-    QAccessibleInterface* bar = Of(MainForm->StatusBar1);
+    QAccessibleInterface* bar = Of(Parts().StatusBar1);
     QCOMPARE(bar->role(), QAccessible::StatusBar);
     QCOMPARE(bar->text(QAccessible::Name), QStringLiteral("Строка состояния"));
 
@@ -261,8 +261,8 @@ void TstAccessible::statusMessagesAreAnnounced() {
     QVERIFY(note->state().invisible); // nothing said yet
     Seen.clear();
     Flow()->OnInsectKilled(true);
-    QCOMPARE(CountSeen(MainForm->StatusBar1, QAccessible::DescriptionChanged), 1);
-    QCOMPARE(ChildrenSeen(MainForm->StatusBar1, QAccessible::ObjectShow), std::vector<int>{last});
+    QCOMPARE(CountSeen(Parts().StatusBar1, QAccessible::DescriptionChanged), 1);
+    QCOMPARE(ChildrenSeen(Parts().StatusBar1, QAccessible::ObjectShow), std::vector<int>{last});
     QCOMPARE(bar->text(QAccessible::Description), QStringLiteral("Своего убили!"));
     QCOMPARE(note->text(QAccessible::Name), QStringLiteral("Своего убили!"));
     QVERIFY(!note->state().invisible);
@@ -271,12 +271,12 @@ void TstAccessible::statusMessagesAreAnnounced() {
     Game().StartMatch();
     Game().MutableState().Phase = zel::tpRipping;
     Game().MutableState().Grid[0] = zel::tkRoach;
-    MainForm->ScrollBox->setEnabled(true);
+    Parts().ScrollBox->setEnabled(true);
     Seen.clear();
-    MainForm->imFieldMouseDown(Qt::LeftButton, 3, 3);
+    MainForm->Field().imFieldMouseDown(Qt::LeftButton, 3, 3);
     QCOMPARE(bar->text(QAccessible::Description), zel::view::MsgUseless);
-    QCOMPARE(CountSeen(MainForm->StatusBar1, QAccessible::DescriptionChanged), 1);
-    QCOMPARE(ChildrenSeen(MainForm->StatusBar1, QAccessible::ObjectShow), std::vector<int>{last});
+    QCOMPARE(CountSeen(Parts().StatusBar1, QAccessible::DescriptionChanged), 1);
+    QCOMPARE(ChildrenSeen(Parts().StatusBar1, QAccessible::ObjectShow), std::vector<int>{last});
     QCOMPARE(note->text(QAccessible::Name), zel::view::MsgUseless);
     QVERIFY(bar->text(QAccessible::Value).contains(zel::view::MsgUseless));
 }

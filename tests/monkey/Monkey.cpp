@@ -119,7 +119,7 @@ TMonkey::TMonkey(std::uint64_t seed) : Rng(seed) {
     PilotTimer->setInterval(1);
     connect(PilotTimer, &QTimer::timeout, this, &TMonkey::Pilot);
     PilotTimer->start();
-    connect(MainForm->tmRip, &QTimer::timeout, this, [this] { ++RipTicks; });
+    connect(Parts().tmRip, &QTimer::timeout, this, [this] { ++RipTicks; });
     connect(XForm->RandTimer, &QTimer::timeout, this, [this] { ++DrawTicks; });
 }
 
@@ -203,7 +203,7 @@ QString TMonkey::ClickButton() {
 
 QString TMonkey::ClickField() {
     if (!MainForm->isVisible() || MainForm->isMinimized()) return ClickAnywhere();
-    QWidget* image = MainForm->imField;
+    QWidget* image = Parts().imField;
     QPoint cell;
     const int kind = Below(10);
     if (kind < 6) {
@@ -222,7 +222,7 @@ QString TMonkey::ClickField() {
         const QPoint corners[] = {{0, 0}, {1119, 559}, {1119, 0}, {0, 559}, {1118, 558}};
         cell = corners[Below(5)];
     }
-    MainForm->ScrollBox->ensureVisible(cell.x(), cell.y(), 0, 0);
+    Parts().ScrollBox->ensureVisible(cell.x(), cell.y(), 0, 0);
     const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::LeftButton,  Qt::LeftButton,
                                        Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
     const QPoint at = image->mapTo(MainForm, cell);
@@ -450,9 +450,9 @@ QString TMonkey::Advance() {
             QTest::qWait(1);
         return QStringLiteral("wait opener");
     }
-    if (MainForm->tmRip->isActive()) {
+    if (Parts().tmRip->isActive()) {
         const int until = RipTicks + 1 + Below(60);
-        while (RipTicks < until && MainForm->tmRip->isActive() && clock.elapsed() < 5000)
+        while (RipTicks < until && Parts().tmRip->isActive() && clock.elapsed() < 5000)
             QTest::qWait(1);
         return QStringLiteral("wait rip ticks");
     }

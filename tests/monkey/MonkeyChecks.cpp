@@ -112,17 +112,17 @@ QString CheckState() {
 
 QString CheckField(int ripStartedFrom) {
     const TTurnPhase phase = Game().State().Phase;
-    const QWidget* image = MainForm->imField;
+    const QWidget* image = Parts().imField;
     const bool fieldOpen = MainForm->isVisible() && image->isEnabled() && !Blocked(image);
     if (fieldOpen && phase != tpRipping && !Flow()->namestimer->isActive())
         return QStringLiteral("the field takes clicks in phase %1").arg(int(phase));
     if (ripStartedFrom >= 0 && ripStartedFrom != tpRipping)
         return QStringLiteral("a rip started in phase %1").arg(ripStartedFrom);
-    if (MainForm->tmRip->isActive() && (phase != tpRipRunning || OwnEnabled(image)))
+    if (Parts().tmRip->isActive() && (phase != tpRipRunning || OwnEnabled(image)))
         return QStringLiteral("rip animation running in phase %1, field %2")
             .arg(int(phase))
             .arg(OwnEnabled(image) ? "enabled" : "disabled");
-    if (phase == tpRipRunning && !MainForm->tmRip->isActive())
+    if (phase == tpRipRunning && !Parts().tmRip->isActive())
         return QStringLiteral("phase tpRipRunning without an animation");
     if (phase == tpRipping && Game().State().RipsLeft < 1)
         return QStringLiteral("field open for rips with none left");

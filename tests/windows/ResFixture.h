@@ -56,7 +56,7 @@ struct TMessageLog {
         ShowResMessage = [this](const QString& text) {
             Texts << text;
             NamesVisible << (NamesForm && NamesForm->isVisible());
-            CheckRunning << MainForm->tmRes->isActive();
+            CheckRunning << Parts().tmRes->isActive();
             if (WhileOpen) WhileOpen();
         };
     }
@@ -102,8 +102,8 @@ class TBoxCloser {
         TBox& box = Boxes.last();
         box.Enabled = box.Enabled && shown->isEnabled();
         box.NamesVisible << (NamesForm && NamesForm->isVisible());
-        box.CheckRunning << MainForm->tmRes->isActive();
-        box.MainSmall << MainForm->btLowRes->isChecked();
+        box.CheckRunning << Parts().tmRes->isActive();
+        box.MainSmall << Parts().btLowRes->isChecked();
         if (++Count < Polls) return;
         QAbstractButton* ok = shown->button(QMessageBox::Ok);
         if (ok && ok->isEnabled())
@@ -154,22 +154,23 @@ inline const TLayoutValues LargeValues{
 // when the platform reports none).
 inline void CheckLayout(const TLayoutValues& v, const QSize& outer) {
     TMainForm& m = *MainForm;
-    QCOMPARE(m.btLowRes->isChecked(), v.Small);
-    QCOMPARE(m.btHiRes->isChecked(), !v.Small);
-    QCOMPARE(m.Client->size(), v.Client);
+    QCOMPARE(Parts(m).btLowRes->isChecked(), v.Small);
+    QCOMPARE(Parts(m).btHiRes->isChecked(), !v.Small);
+    QCOMPARE(Parts(m).Client->size(), v.Client);
     QCOMPARE(m.OuterSize(), outer);
-    QCOMPARE(m.ScrollBox->geometry(), QRect(QPoint(0, 0), v.Scroll));
-    QCOMPARE(m.pl1Gauge->geometry(), QRect(1, 1, v.Gauge, 15));
-    QCOMPARE(m.pl2Gauge->geometry(), QRect(v.Client.width() - 1 - v.Gauge, 1, v.Gauge, 15));
-    QCOMPARE(m.pl1energyname->geometry(), m.pl1Gauge->geometry());
-    QCOMPARE(m.pl2energyname->geometry(), m.pl2Gauge->geometry());
-    QCOMPARE(m.pl1energyname->alignment(), Qt::AlignCenter);
-    QCOMPARE(m.pl2energyname->alignment(), Qt::AlignCenter);
-    QCOMPARE(m.Panel1->geometry(), QRect(0, v.Client.height() - 36, v.Client.width(), 17));
-    QCOMPARE(m.StatusBar1->geometry(), QRect(0, v.Client.height() - 19, v.Client.width(), 19));
-    QCOMPARE(m.StatusBar1->PanelWidth(2), v.Panel2);
-    QCOMPARE(m.StatusBar1->PanelWidth(3), v.Panel3);
-    QCOMPARE(m.StatusBar1->PanelText(3), v.Panel3Text);
+    QCOMPARE(Parts(m).ScrollBox->geometry(), QRect(QPoint(0, 0), v.Scroll));
+    QCOMPARE(Parts(m).pl1Gauge->geometry(), QRect(1, 1, v.Gauge, 15));
+    QCOMPARE(Parts(m).pl2Gauge->geometry(), QRect(v.Client.width() - 1 - v.Gauge, 1, v.Gauge, 15));
+    QCOMPARE(Parts(m).pl1energyname->geometry(), Parts(m).pl1Gauge->geometry());
+    QCOMPARE(Parts(m).pl2energyname->geometry(), Parts(m).pl2Gauge->geometry());
+    QCOMPARE(Parts(m).pl1energyname->alignment(), Qt::AlignCenter);
+    QCOMPARE(Parts(m).pl2energyname->alignment(), Qt::AlignCenter);
+    QCOMPARE(Parts(m).Panel1->geometry(), QRect(0, v.Client.height() - 36, v.Client.width(), 17));
+    QCOMPARE(Parts(m).StatusBar1->geometry(),
+             QRect(0, v.Client.height() - 19, v.Client.width(), 19));
+    QCOMPARE(Parts(m).StatusBar1->PanelWidth(2), v.Panel2);
+    QCOMPARE(Parts(m).StatusBar1->PanelWidth(3), v.Panel3);
+    QCOMPARE(Parts(m).StatusBar1->PanelText(3), v.Panel3Text);
     QCOMPARE(XForm->size(), QSize(55, outer.height()));
     QCOMPARE(XForm->numZel->geometry(), QRect(8, 97, 39, outer.height() - 105));
     QCOMPARE(XForm->splImage->geometry(), QRect(9, 97, 39, outer.height() - 105));

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <type_traits>
 #include <utility>
 
 #include "windows/AbUnit.h"
@@ -25,6 +26,66 @@ namespace zel::win::testing {
 namespace {
 TMatchFlow* CurrentFlow = nullptr;
 } // namespace
+
+namespace {
+template <class T> T* Find(const TMainForm* main, const char* name) {
+    const QString wanted = QString::fromLatin1(name);
+    T* found = main->findChild<T*>(wanted);
+    // The start button lives outside the window.
+    if (!found)
+        for (QWidget* widget : QApplication::allWidgets())
+            if (widget->objectName() == wanted)
+                if ((found = qobject_cast<T*>(widget))) break;
+    if (!found) qFatal("the main window has no part named %s", name);
+    return found;
+}
+} // namespace
+
+const TMainParts& Parts(const TMainForm* main) {
+    // Found once for each main window: its parts live as long as it does.
+    static QPointer<const TMainForm> cachedFor;
+    static TMainParts parts;
+    if (!main) qFatal("no main window");
+    if (cachedFor == main) return parts;
+#define ZEL_PART(name) parts.name = Find<std::remove_pointer_t<decltype(parts.name)>>(main, #name)
+    ZEL_PART(MainMenu1);
+    ZEL_PART(Client);
+    ZEL_PART(ScrollBox);
+    ZEL_PART(imField);
+    ZEL_PART(btStartGame);
+    ZEL_PART(Panel1);
+    ZEL_PART(pl1Gauge);
+    ZEL_PART(pl2Gauge);
+    ZEL_PART(pl1energyname);
+    ZEL_PART(pl2energyname);
+    ZEL_PART(oPanel);
+    ZEL_PART(StatusBar1);
+    ZEL_PART(mmGame);
+    ZEL_PART(N3);
+    ZEL_PART(btDemo);
+    ZEL_PART(btHint);
+    ZEL_PART(mmExit);
+    ZEL_PART(N2);
+    ZEL_PART(btLowRes);
+    ZEL_PART(btHiRes);
+    ZEL_PART(N6);
+    ZEL_PART(btSound);
+    ZEL_PART(btMusic);
+    ZEL_PART(btWholeField);
+    ZEL_PART(btComputer);
+    ZEL_PART(mmStrength);
+    ZEL_PART(btNovice);
+    ZEL_PART(btAmateur);
+    ZEL_PART(btMaster);
+    ZEL_PART(N7);
+    ZEL_PART(btContent);
+    ZEL_PART(btAbout);
+    ZEL_PART(tmRip);
+    ZEL_PART(tmRes);
+#undef ZEL_PART
+    cachedFor = main;
+    return parts;
+}
 
 TMatchFlow* Flow() {
     return CurrentFlow;
@@ -65,7 +126,7 @@ TMainAndSide::TMainAndSide(std::uint64_t seed) : random(seed) {
     side = std::make_unique<TXForm>();
     flow->Attach(*side, wkWindow);
     flow->namestimer->stop(); // no names window here
-    main->tmRes->stop();
+    Parts(*main).tmRes->stop();
 }
 
 TMainAndSide::~TMainAndSide() {
@@ -93,7 +154,7 @@ QString Snapshot() {
     flag("anno", fmAnno);
     flag("restart", fmRestart);
     flag("winner", fmWinner);
-    flag("scroll", MainForm->ScrollBox);
+    flag("scroll", Parts().ScrollBox);
     QStringList shown;
     const std::pair<const char*, const QWidget*> dialogs[] = {
         {"names", NamesForm}, {"anno", fmAnno},     {"restart", fmRestart},

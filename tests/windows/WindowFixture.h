@@ -4,7 +4,14 @@
 // The windows under test: the whole program over a fake audio system and a fixed random source,
 // or the main window and side panel alone over a match; and what the tests read back from them.
 
+#include <QAction>
 #include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QString>
 #include <QTest>
 
@@ -14,6 +21,7 @@
 #include "core/Match.h"
 #include "core/Random.h"
 #include "tests/sound/FakeAudio.h"
+#include "view/FieldImage.h"
 #include "windows/AbUnit.h"
 #include "windows/AnnoUnit.h"
 #include "windows/ExUnit.h"
@@ -51,6 +59,50 @@ inline const TWindowFinder<TfmRestart> fmRestart;
 inline const TWindowFinder<TfmExit> fmExit;
 inline const TWindowFinder<TfmWinner> fmWinner;
 inline const TWindowFinder<TfmAbout> fmAbout;
+
+// The main window's parts by their design names, found by their object names: its controls, its
+// menu's items and its timers.
+struct TMainParts {
+    QMenuBar* MainMenu1 = nullptr;
+    QWidget* Client = nullptr;
+    QScrollArea* ScrollBox = nullptr;
+    zel::view::TFieldImage* imField = nullptr;
+    QPushButton* btStartGame = nullptr;
+    QLabel* Panel1 = nullptr;
+    TGauge* pl1Gauge = nullptr;
+    TGauge* pl2Gauge = nullptr;
+    QLabel* pl1energyname = nullptr;
+    QLabel* pl2energyname = nullptr;
+    QLabel* oPanel = nullptr;
+    TStatusBar* StatusBar1 = nullptr;
+    QMenu* mmGame = nullptr;
+    QAction* N3 = nullptr;
+    QAction* btDemo = nullptr;
+    QAction* btHint = nullptr;
+    QAction* mmExit = nullptr;
+    QMenu* N2 = nullptr;
+    QAction* btLowRes = nullptr;
+    QAction* btHiRes = nullptr;
+    QMenu* N6 = nullptr;
+    QAction* btSound = nullptr;
+    QAction* btMusic = nullptr;
+    QAction* btWholeField = nullptr;
+    QAction* btComputer = nullptr;
+    QMenu* mmStrength = nullptr;
+    QAction* btNovice = nullptr;
+    QAction* btAmateur = nullptr;
+    QAction* btMaster = nullptr;
+    QMenu* N7 = nullptr;
+    QAction* btContent = nullptr;
+    QAction* btAbout = nullptr;
+    QTimer* tmRip = nullptr;
+    QTimer* tmRes = nullptr;
+};
+// Every part must be there: a missing one fails the test at once.
+const TMainParts& Parts(const TMainForm* main = MainForm);
+inline const TMainParts& Parts(const TMainForm& main) {
+    return Parts(&main);
+}
 
 // The match flow of the program or the windows under test now.
 TMatchFlow* Flow();

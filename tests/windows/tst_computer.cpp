@@ -41,7 +41,7 @@ TComputerSeat& Computer() {
 
 // The names window with the computer switched on at the given strength.
 void OpenNamesAgainstComputer(QAction* strength) {
-    if (!MainForm->btComputer->isChecked()) MainForm->btComputer->trigger();
+    if (!Parts().btComputer->isChecked()) Parts().btComputer->trigger();
     strength->trigger();
     Flow()->namestimer->start();
     QTRY_VERIFY(NamesForm->isVisible());
@@ -55,8 +55,8 @@ void PersonsTurn() {
     while (Game().State().Phase == zel::tpRipping) {
         const zel::TCell cell = PersonsTile(Game().State());
         const QPoint at(cell.Col * 56 + 27, cell.Row * 56 + 27);
-        MainForm->ScrollBox->ensureVisible(at.x(), at.y());
-        QTest::mouseClick(MainForm->imField, Qt::LeftButton, {}, at);
+        Parts().ScrollBox->ensureVisible(at.x(), at.y());
+        QTest::mouseClick(Parts().imField, Qt::LeftButton, {}, at);
         QTRY_VERIFY_WITH_TIMEOUT(Game().State().Phase != zel::tpRipRunning, 10000);
     }
 }
@@ -74,14 +74,14 @@ class TstComputer : public QObject {
 void TstComputer::menuIsOffAtStart() {
     TTestProgram program(5);
     QVERIFY(program.Created);
-    QCOMPARE(MainForm->btComputer->text(), QStringLiteral("Против компьютера"));
-    QVERIFY(MainForm->btComputer->isCheckable());
-    QVERIFY(!MainForm->btComputer->isChecked());
-    QCOMPARE(MainForm->btNovice->text(), QStringLiteral("Новичок"));
-    QCOMPARE(MainForm->btAmateur->text(), QStringLiteral("Любитель"));
-    QCOMPARE(MainForm->btMaster->text(), QStringLiteral("Мастер"));
-    QVERIFY(MainForm->N6->actions().contains(MainForm->btComputer));
-    QVERIFY(MainForm->N6->actions().contains(MainForm->mmStrength->menuAction()));
+    QCOMPARE(Parts().btComputer->text(), QStringLiteral("Против компьютера"));
+    QVERIFY(Parts().btComputer->isCheckable());
+    QVERIFY(!Parts().btComputer->isChecked());
+    QCOMPARE(Parts().btNovice->text(), QStringLiteral("Новичок"));
+    QCOMPARE(Parts().btAmateur->text(), QStringLiteral("Любитель"));
+    QCOMPARE(Parts().btMaster->text(), QStringLiteral("Мастер"));
+    QVERIFY(Parts().N6->actions().contains(Parts().btComputer));
+    QVERIFY(Parts().N6->actions().contains(Parts().mmStrength->menuAction()));
 
     // Off: the names window takes both names as ever.
     Flow()->namestimer->start();
@@ -95,7 +95,7 @@ void TstComputer::wholeMatchAgainstTheComputer() {
     QVERIFY(program.Created);
     QVERIFY(NamesForm->Edit2->isEnabled());
     NamesForm->Edit2->setText(QStringLiteral("FLY"));
-    OpenNamesAgainstComputer(MainForm->btMaster);
+    OpenNamesAgainstComputer(Parts().btMaster);
 
     QCOMPARE(NamesForm->Edit2->text(), QStringLiteral("КОМПЬЮТЕР"));
     QVERIFY(!NamesForm->Edit2->isEnabled());
@@ -104,7 +104,7 @@ void TstComputer::wholeMatchAgainstTheComputer() {
     QVERIFY2(QApplication::focusWidget() == NamesForm->Edit1, "only the first name is typed");
     Click(NamesForm->btPlay);
     QCOMPARE(Utf8(Game().State().PlayerName[zel::sdFlies]), QStringLiteral("КОМПЬЮТЕР"));
-    QCOMPARE(MainForm->pl2energyname->text(), QStringLiteral("КОМПЬЮТЕР"));
+    QCOMPARE(Parts().pl2energyname->text(), QStringLiteral("КОМПЬЮТЕР"));
     QVERIFY(Flow()->ComputerPlays(zel::sdFlies));
     Game().MutableState().Energy = {ShortEnergy, ShortEnergy};
 
@@ -137,7 +137,7 @@ void TstComputer::wholeMatchAgainstTheComputer() {
             const int col = marked.x() / 56, row = marked.y() / 56;
             QVERIFY(zel::IsPlain(Game().State().Grid[zel::CellIndex(col, row)]));
             // The person's click is refused meanwhile.
-            QVERIFY(!MainForm->ScrollBox->isEnabled());
+            QVERIFY(!Parts().ScrollBox->isEnabled());
             const int left = Game().State().RipsLeft;
             // Then torn by the usual animation, at the marked cell.
             QTRY_COMPARE_WITH_TIMEOUT(Game().State().Phase, zel::tpRipRunning, 3000);
@@ -166,7 +166,7 @@ void TstComputer::wholeMatchAgainstTheComputer() {
     QVERIFY(!Computer().StepPending());
 
     // Switched off, the next names window gives the typed second name back.
-    MainForm->btComputer->trigger();
+    Parts().btComputer->trigger();
     Click(fmWinner->btNewGame);
     QTRY_VERIFY(NamesForm->isVisible());
     QVERIFY(NamesForm->Edit2->isEnabled());
@@ -176,7 +176,7 @@ void TstComputer::wholeMatchAgainstTheComputer() {
 void TstComputer::dialogHoldsTheComputerAndNewMatchLeavesNothing() {
     TTestProgram program(77);
     QVERIFY(program.Created);
-    OpenNamesAgainstComputer(MainForm->btNovice);
+    OpenNamesAgainstComputer(Parts().btNovice);
     Click(NamesForm->btPlay);
     PersonsTurn();
     QTRY_VERIFY(fmAnno->isVisible());
@@ -184,7 +184,7 @@ void TstComputer::dialogHoldsTheComputerAndNewMatchLeavesNothing() {
 
     // F2 while the computer draws: it waits for the dialog, the count runs on behind it.
     QTRY_COMPARE_WITH_TIMEOUT(Game().State().Phase, zel::tpDrawing, 4000);
-    MainForm->N3->trigger();
+    Parts().N3->trigger();
     QVERIFY(fmRestart->isVisible());
     QTest::qWait(2000);
     QCOMPARE(Game().State().Phase, zel::tpDrawing);
@@ -198,7 +198,7 @@ void TstComputer::dialogHoldsTheComputerAndNewMatchLeavesNothing() {
         QCOMPARE(Game().State().Phase, zel::tpRipping);
         fmAbout->close();
     });
-    MainForm->btAbout->trigger(); // modal until the timer closes it
+    Parts().btAbout->trigger(); // modal until the timer closes it
     QTRY_COMPARE_WITH_TIMEOUT(Game().State().Phase, zel::tpRipRunning, 2000);
     QTRY_VERIFY_WITH_TIMEOUT(Game().State().Phase != zel::tpRipRunning, 10000);
 
@@ -211,12 +211,12 @@ void TstComputer::dialogHoldsTheComputerAndNewMatchLeavesNothing() {
             8000);
     }
     QVERIFY(MainForm->Mark()->isVisible());
-    MainForm->N3->trigger();
+    Parts().N3->trigger();
     QVERIFY(fmRestart->isVisible());
     Click(fmRestart->btDa);
     QTRY_VERIFY(NamesForm->isVisible());
     QTest::qWait(TComputerSeat::MarkMs + TComputerSeat::ThinkMs);
-    QVERIFY(!MainForm->tmRip->isActive());
+    QVERIFY(!Parts().tmRip->isActive());
     QCOMPARE(Game().State().Phase, zel::tpNamesEntry);
     Click(NamesForm->btPlay);
     QVERIFY(!Computer().StepPending());

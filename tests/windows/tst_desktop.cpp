@@ -245,7 +245,7 @@ void TstDesktop::modalAboutSurvivesMinimising() {
         fmAbout->Button1->click();
     });
     QTimer::singleShot(5000, [] { fmAbout->hide(); }); // never hang
-    MainForm->btAboutClick();
+    Parts().btAbout->trigger();
     QVERIFY(parkedStillModal);
     QVERIFY(back);
     QVERIFY(!fmAbout->isVisible());

@@ -248,8 +248,8 @@ void TstDialogs::namesReachTheMatch() {
     QTest::mouseClick(NamesForm->btPlay, Qt::LeftButton);
     QCOMPARE(Utf8(Game().State().PlayerName[sdRoaches]), name1);
     QCOMPARE(Utf8(Game().State().PlayerName[sdFlies]), name2);
-    QCOMPARE(MainForm->pl1energyname->text(), name1);
-    QCOMPARE(MainForm->pl2energyname->text(), name2);
+    QCOMPARE(Parts().pl1energyname->text(), name1);
+    QCOMPARE(Parts().pl2energyname->text(), name2);
     QCOMPARE(fmAnno->PlName->text(), name1);
     QVERIFY(!NamesForm->isVisible());
     QVERIFY(fmAnno->isVisible());
@@ -315,11 +315,11 @@ void TstDialogs::handoverStatusPanels_data() {
 void TstDialogs::handoverStatusPanels() {
     QFETCH(QString, panel2);
     QFETCH(QString, after);
-    MainForm->StatusBar1->SetPanelText(2, panel2);
+    Parts().StatusBar1->SetPanelText(2, panel2);
     fmAnno->PreparePlName(QStringLiteral("КОЛЯ"), sdFlies);
     fmAnno->show();
-    QCOMPARE(MainForm->StatusBar1->PanelText(0), QStringLiteral("КОЛЯ"));
-    QCOMPARE(MainForm->StatusBar1->PanelText(2), after);
+    QCOMPARE(Parts().StatusBar1->PanelText(0), QStringLiteral("КОЛЯ"));
+    QCOMPARE(Parts().StatusBar1->PanelText(2), after);
 }
 
 void TstDialogs::winnerTexts_data() {
@@ -398,9 +398,9 @@ void TstDialogs::namesShownAsPlainText() {
                label->sizeHint().width() >= metrics.horizontalAdvance(text);
     };
     QVERIFY(literal(fmAnno->PlName, name1));
-    QVERIFY(literal(MainForm->pl1energyname, name1));
-    QVERIFY(literal(MainForm->pl2energyname, name2));
-    QCOMPARE(MainForm->StatusBar1->PanelText(0), name1);
+    QVERIFY(literal(Parts().pl1energyname, name1));
+    QVERIFY(literal(Parts().pl2energyname, name2));
+    QCOMPARE(Parts().StatusBar1->PanelText(0), name1);
     Game().MutableState().Energy[sdRoaches] = 0;
     ShowWinner();
     QVERIFY(literal(fmWinner->WinnersName, name2));
@@ -469,7 +469,7 @@ void TstDialogs::exitKeys() {
         {"Alt+Н", 0x041D, Qt::AltModifier},
     };
     for (const auto& k : keys) {
-        MainForm->mmExit->trigger();
+        Parts().mmExit->trigger();
         QVERIFY(fmExit->isVisible());
         PressKey(fmExit, k.Key, k.Modifiers);
         // An accelerator presses its button visibly first: the click comes a moment later.
@@ -494,7 +494,7 @@ void TstDialogs::winnerAccelerators() {
 // The dialogs and the side panel have no close box: a close request from the window manager
 // (Alt+F4) leaves them up; the program itself still closes them.
 void TstDialogs::desktopCannotCloseWindowsWithoutCloseBox() {
-    MainForm->mmExit->trigger();
+    Parts().mmExit->trigger();
     QVERIFY(fmExit->isVisible());
     for (TForm* window : std::initializer_list<TForm*>{fmExit, XForm}) {
         QVERIFY(window->isVisible());

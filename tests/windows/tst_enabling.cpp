@@ -60,15 +60,14 @@ std::vector<TStep> MatchStart() {
         {"handover OK", [] { Click(fmAnno->Button1); },
          "main+ side+ names+ anno+ restart+ winner+ scroll- | ",
          [] {
-             return Require(MainForm->oPanel->isVisible() &&
-                                Game().State().Phase == zel::tpAwaitDraw,
+             return Require(Parts().oPanel->isVisible() && Game().State().Phase == zel::tpAwaitDraw,
                             "the prompt is shown and the draw awaited");
          }},
         {"side ПУСК", [] { Click(XForm->btPusk); },
          "main+ side+ names+ anno+ restart+ winner+ scroll- | "},
         {"side СТОП", [] { Click(XForm->btPusk); },
          "main+ side+ names+ anno+ restart+ winner+ scroll+ | ",
-         [] { return Require(!MainForm->oPanel->isVisible(), "the prompt is hidden"); }},
+         [] { return Require(!Parts().oPanel->isVisible(), "the prompt is hidden"); }},
     };
 }
 
@@ -117,12 +116,12 @@ const std::vector<TFlow>& Flows() {
         {"4 new game, Нет then Да",
          MatchStart() +
              std::vector<TStep>{
-                 {"Новая", [] { MainForm->N3->trigger(); },
+                 {"Новая", [] { Parts().N3->trigger(); },
                   "main- side- names+ anno+ restart+ winner+ scroll+ | restart"},
                  {"restart Нет", [] { Click(fmRestart->btNet); },
                   "main+ side+ names+ anno+ restart+ winner+ scroll+ | ",
                   [] { return Require(!Flow()->namestimer->isActive(), "no new match"); }},
-                 {"Новая", [] { MainForm->N3->trigger(); },
+                 {"Новая", [] { Parts().N3->trigger(); },
                   "main- side- names+ anno+ restart+ winner+ scroll+ | restart"},
                  {"restart Да", [] { Click(fmRestart->btDa); },
                   "main+ side+ names+ anno+ restart+ winner+ scroll+ | ",
@@ -138,12 +137,12 @@ const std::vector<TFlow>& Flows() {
         {"5 exit from a running match, Нет",
          MatchStart() +
              std::vector<TStep>{
-                 {"menu Выход", [] { MainForm->mmExit->trigger(); },
+                 {"menu Выход", [] { Parts().mmExit->trigger(); },
                   "main- side- names- anno+ restart+ winner+ scroll+ | exit"},
                  {"exit Нет", [] { Click(fmExit->btNet); },
                   // The names window takes input again when the next match opens it.
                   "main+ side+ names+ anno+ restart+ winner+ scroll+ | "},
-                 {"Новая", [] { MainForm->N3->trigger(); },
+                 {"Новая", [] { Parts().N3->trigger(); },
                   "main- side- names+ anno+ restart+ winner+ scroll+ | restart"},
                  {"restart Да", [] { Click(fmRestart->btDa); },
                   "main+ side+ names+ anno+ restart+ winner+ scroll+ | "},
@@ -188,7 +187,7 @@ const std::vector<TFlow>& Flows() {
                           if (QApplication::activeModalWidget() != fmAbout) seen += " not modal";
                           Click(fmAbout->Button1);
                       });
-                      MainForm->btAbout->trigger();
+                      Parts().btAbout->trigger();
                       QCOMPARE(seen, QStringLiteral("main+ side+ names+ anno+ restart+ winner+ "
                                                     "scroll+ | about"));
                   },
@@ -197,7 +196,7 @@ const std::vector<TFlow>& Flows() {
         // Last: the program ends.
         {"5 exit Да", MatchStart() +
                           std::vector<TStep>{
-                              {"menu Выход", [] { MainForm->mmExit->trigger(); },
+                              {"menu Выход", [] { Parts().mmExit->trigger(); },
                                "main- side- names- anno+ restart+ winner+ scroll+ | exit"},
                               {"exit Alt+Д",
                                [] {

@@ -40,7 +40,7 @@ QWidget* Focused() {
 
 // Arrow keys from the cursor's cell to the target, the short way round.
 void MoveCursorTo(zel::TCell target) {
-    const zel::TCell at = MainForm->imField->CursorCell();
+    const zel::TCell at = Parts().imField->CursorCell();
     const int dc = (target.Col - at.Col + zel::FieldCols) % zel::FieldCols;
     const int dr = (target.Row - at.Row + zel::FieldRows) % zel::FieldRows;
     for (int i = 0; i < std::min(dc, zel::FieldCols - dc); ++i)
@@ -52,12 +52,11 @@ void MoveCursorTo(zel::TCell target) {
 // Whether the whole cell shows in the scroll box's viewport.
 bool CellInView(zel::TCell cell) {
     const QRect r = zel::view::TFieldImage::CellRect(cell);
-    const QRect shown(MainForm->imField->mapTo(MainForm->ScrollBox->viewport(), r.topLeft()),
-                      r.size());
-    const bool in = MainForm->ScrollBox->viewport()->rect().contains(shown);
+    const QRect shown(Parts().imField->mapTo(Parts().ScrollBox->viewport(), r.topLeft()), r.size());
+    const bool in = Parts().ScrollBox->viewport()->rect().contains(shown);
     if (!in)
         qWarning() << "cell" << r << "shows at" << shown << "in"
-                   << MainForm->ScrollBox->viewport()->rect();
+                   << Parts().ScrollBox->viewport()->rect();
     return in;
 }
 
@@ -80,7 +79,7 @@ void NamesByKeys() {
     QTest::keyClick(Focused(), Qt::Key_Space);
     QVERIFY(!NamesForm->isVisible());
     QVERIFY(fmAnno->isVisible());
-    QCOMPARE(MainForm->pl2energyname->text(), QStringLiteral("FLY"));
+    QCOMPARE(Parts().pl2energyname->text(), QStringLiteral("FLY"));
 }
 
 } // namespace
@@ -111,46 +110,46 @@ void TstKeyboard::turnByKeys() {
     QCOMPARE(Game().State().Phase, zel::tpDrawing);
     QTest::keyClick(MainForm, Qt::Key_Space);
     QCOMPARE(Game().State().Phase, zel::tpRipping);
-    QVERIFY(MainForm->ScrollBox->isEnabled());
+    QVERIFY(Parts().ScrollBox->isEnabled());
     QVERIFY(!XForm->btPusk->isEnabled());
     const int rips = Game().State().RipsLeft;
 
     // The first arrow shows the cursor; Enter and "?" do nothing until then.
-    QVERIFY(!MainForm->imField->CursorShown());
+    QVERIFY(!Parts().imField->CursorShown());
     QTest::keyClick(MainForm, Qt::Key_Return);
     QCOMPARE(Game().State().Phase, zel::tpRipping);
     QTest::keyClick(MainForm, Qt::Key_Down);
-    QVERIFY(MainForm->imField->CursorShown());
-    QCOMPARE(MainForm->imField->CursorCell(), (zel::TCell{0, 0}));
+    QVERIFY(Parts().imField->CursorShown());
+    QCOMPARE(Parts().imField->CursorCell(), (zel::TCell{0, 0}));
 
     // Far to the right and bottom: the scroll box follows the cursor.
     const zel::TCell useless = LastUseless(Game().State().Grid);
     MoveCursorTo(useless);
-    QCOMPARE(MainForm->imField->CursorCell(), useless);
+    QCOMPARE(Parts().imField->CursorCell(), useless);
     QVERIFY(CellInView(useless));
     QTest::keyClick(MainForm, Qt::Key_Question, Qt::ShiftModifier);
     const zel::TTileKind kind = Game().State().Grid[zel::CellIndex(useless.Col, useless.Row)];
-    QCOMPARE(MainForm->StatusBar1->PanelText(zel::view::spMessage),
+    QCOMPARE(Parts().StatusBar1->PanelText(zel::view::spMessage),
              zel::view::DescribeCell(kind, Game().State().CurrentSide));
     QTest::keyClick(MainForm, Qt::Key_Return);
-    QCOMPARE(MainForm->StatusBar1->PanelText(zel::view::spMessage), zel::view::MsgUseless);
+    QCOMPARE(Parts().StatusBar1->PanelText(zel::view::spMessage), zel::view::MsgUseless);
     QCOMPARE(Game().State().Phase, zel::tpRipping);
 
     // The context-menu key describes as "?" does; the scroll box's own focus passes keys on.
-    MainForm->ScrollBox->setFocus();
-    QTest::keyClick(MainForm->ScrollBox, Qt::Key_Menu);
-    QCOMPARE(MainForm->StatusBar1->PanelText(zel::view::spMessage),
+    Parts().ScrollBox->setFocus();
+    QTest::keyClick(Parts().ScrollBox, Qt::Key_Menu);
+    QCOMPARE(Parts().StatusBar1->PanelText(zel::view::spMessage),
              zel::view::DescribeCell(kind, Game().State().CurrentSide));
 
     // Rip a plain tile with Enter: the same rip a left click makes.
     const zel::TCell plain = FirstPlain(Game().State().Grid);
     MoveCursorTo(plain);
     QVERIFY(CellInView(plain));
-    QTest::keyClick(MainForm->ScrollBox, Qt::Key_Return);
+    QTest::keyClick(Parts().ScrollBox, Qt::Key_Return);
     QCOMPARE(Game().State().Phase, zel::tpRipRunning);
     QCOMPARE(MainForm->SelCol(), plain.Col);
     QCOMPARE(MainForm->SelRow(), plain.Row);
-    QVERIFY(MainForm->StatusBar1->PanelText(zel::view::spMessage).isEmpty());
+    QVERIFY(Parts().StatusBar1->PanelText(zel::view::spMessage).isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(Game().State().Phase != zel::tpRipRunning, 10000);
     QVERIFY(Game().State().RipsLeft == rips - 1 || fmAnno->isVisible());
 }
@@ -162,12 +161,12 @@ void TstKeyboard::keysDoNothingBeforeStop() {
     fmAnno->Button1->click();
     QApplication::setActiveWindow(MainForm);
     QTest::keyClick(MainForm, Qt::Key_Right); // the cursor may be moved about
-    QVERIFY(MainForm->imField->CursorShown());
-    const QString before = MainForm->StatusBar1->PanelText(zel::view::spMessage);
+    QVERIFY(Parts().imField->CursorShown());
+    const QString before = Parts().StatusBar1->PanelText(zel::view::spMessage);
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Question, Qt::Key_Menu}) {
         QTest::keyClick(MainForm, key);
         QCOMPARE(Game().State().Phase, zel::tpAwaitDraw);
-        QCOMPARE(MainForm->StatusBar1->PanelText(zel::view::spMessage), before);
+        QCOMPARE(Parts().StatusBar1->PanelText(zel::view::spMessage), before);
     }
     // A held Space presses "ПУСК" once.
     QTest::keyPress(MainForm, Qt::Key_Space);
@@ -196,12 +195,12 @@ void TstKeyboard::mousePressHidesTheCursor() {
     QTest::keyClick(MainForm, Qt::Key_Space);
     QTest::keyClick(MainForm, Qt::Key_Left);
     QTest::keyClick(MainForm, Qt::Key_Left);
-    QCOMPARE(MainForm->imField->CursorCell(), (zel::TCell{19, 0}));
-    QTest::mouseClick(MainForm->imField, Qt::RightButton, {}, QPoint(10, 10));
-    QVERIFY(!MainForm->imField->CursorShown());
+    QCOMPARE(Parts().imField->CursorCell(), (zel::TCell{19, 0}));
+    QTest::mouseClick(Parts().imField, Qt::RightButton, {}, QPoint(10, 10));
+    QVERIFY(!Parts().imField->CursorShown());
     QTest::keyClick(MainForm, Qt::Key_Up);
-    QVERIFY(MainForm->imField->CursorShown());
-    QCOMPARE(MainForm->imField->CursorCell(), (zel::TCell{19, 0}));
+    QVERIFY(Parts().imField->CursorShown());
+    QCOMPARE(Parts().imField->CursorCell(), (zel::TCell{19, 0}));
 }
 
 void TstKeyboard::menuAcceleratorsAndShortcuts() {
@@ -228,7 +227,7 @@ void TstKeyboard::menuAcceleratorsAndShortcuts() {
     const struct {
         QMenu* Menu;
         char16_t Letter;
-    } menus[] = {{MainForm->mmGame, u'И'}, {MainForm->N6, u'О'}, {MainForm->N7, u'С'}};
+    } menus[] = {{Parts().mmGame, u'И'}, {Parts().N6, u'О'}, {Parts().N7, u'С'}};
     for (const auto& m : menus) {
         QTest::sendKeyEvent(QTest::Click, MainForm, Qt::Key(m.Letter),
                             QString(QChar(m.Letter)).toLower(), Qt::AltModifier);

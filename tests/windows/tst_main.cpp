@@ -32,7 +32,7 @@ struct TMainFixture : win::testing::TMainAndSide {
         match.AcknowledgeHandover();
         match.MutableState().RipsLeft = rips;
         match.EndDraw();
-        main->ScrollBox->setEnabled(true);
+        Parts(*main).ScrollBox->setEnabled(true);
     }
     void ShowMain() {
         main->show();
@@ -82,8 +82,8 @@ void TstMainWindow::designLayout() {
     TMainFixture f;
     TMainForm& m = *f.main;
     QCOMPARE(m.windowTitle(), QStringLiteral("Зельвары Pro"));
-    QCOMPARE(m.Client->size(), QSize(675, 489));
-    QCOMPARE(m.Client->y(), m.MainMenu1->height());
+    QCOMPARE(Parts(m).Client->size(), QSize(675, 489));
+    QCOMPARE(Parts(m).Client->y(), Parts(m).MainMenu1->height());
     QCOMPARE(m.minimumSize(), m.maximumSize());
     QVERIFY(!(m.windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(m.windowFlags() & Qt::WindowMinimizeButtonHint);
@@ -93,49 +93,49 @@ void TstMainWindow::designLayout() {
         QWidget* widget;
         QRect geometry;
     } rows[] = {
-        {"ScrollBox", m.ScrollBox, {0, 0, 675, 451}},
-        {"imField", m.imField, {0, 0, 1120, 560}},
-        {"Panel1", m.Panel1, {0, 453, 675, 17}},
-        {"pl1Gauge", m.pl1Gauge, {1, 1, 325, 15}},
-        {"pl2Gauge", m.pl2Gauge, {349, 1, 325, 15}},
-        {"pl1energyname", m.pl1energyname, {1, 1, 325, 15}},
-        {"pl2energyname", m.pl2energyname, {350, 1, 325, 15}},
-        {"oPanel", m.oPanel, {121, 116, 433, 209}},
-        {"StatusBar1", m.StatusBar1, {0, 470, 675, 19}},
+        {"ScrollBox", Parts(m).ScrollBox, {0, 0, 675, 451}},
+        {"imField", Parts(m).imField, {0, 0, 1120, 560}},
+        {"Panel1", Parts(m).Panel1, {0, 453, 675, 17}},
+        {"pl1Gauge", Parts(m).pl1Gauge, {1, 1, 325, 15}},
+        {"pl2Gauge", Parts(m).pl2Gauge, {349, 1, 325, 15}},
+        {"pl1energyname", Parts(m).pl1energyname, {1, 1, 325, 15}},
+        {"pl2energyname", Parts(m).pl2energyname, {350, 1, 325, 15}},
+        {"oPanel", Parts(m).oPanel, {121, 116, 433, 209}},
+        {"StatusBar1", Parts(m).StatusBar1, {0, 470, 675, 19}},
     };
     for (const Row& r : rows)
         QVERIFY2(r.widget->geometry() == r.geometry, r.name);
 
-    QVERIFY(!m.ScrollBox->isEnabled());
-    QCOMPARE(m.ScrollBox->widget(), static_cast<QWidget*>(m.imField));
-    QVERIFY(m.oPanel->isHidden());
-    QCOMPARE(m.oPanel->text(), QStringLiteral("Нажмите кнопку \"Пуск\" в соседнем окне"));
-    QCOMPARE(m.Panel1->text(), QStringLiteral("К.О."));
-    QCOMPARE(m.Panel1->palette().color(QPalette::Window), QColor(Qt::red));
-    QCOMPARE(m.btStartGame->text(), QStringLiteral("btStartGame"));
-    QVERIFY(m.btStartGame->isHidden());
-    QCOMPARE(m.btStartGame->size(), QSize(75, 25));
-    QCOMPARE(m.pl1energyname->textFormat(), Qt::PlainText);
-    QCOMPARE(m.pl2energyname->textFormat(), Qt::PlainText);
-    QCOMPARE(m.pl1energyname->text(), QString());
-    QCOMPARE(m.pl2energyname->text(), QString());
-    QCOMPARE(m.pl1energyname->palette().color(QPalette::WindowText), QColor(0, 255, 0));
-    QCOMPARE(m.pl2energyname->palette().color(QPalette::WindowText), QColor(255, 0, 255));
+    QVERIFY(!Parts(m).ScrollBox->isEnabled());
+    QCOMPARE(Parts(m).ScrollBox->widget(), static_cast<QWidget*>(Parts(m).imField));
+    QVERIFY(Parts(m).oPanel->isHidden());
+    QCOMPARE(Parts(m).oPanel->text(), QStringLiteral("Нажмите кнопку \"Пуск\" в соседнем окне"));
+    QCOMPARE(Parts(m).Panel1->text(), QStringLiteral("К.О."));
+    QCOMPARE(Parts(m).Panel1->palette().color(QPalette::Window), QColor(Qt::red));
+    QCOMPARE(Parts(m).btStartGame->text(), QStringLiteral("btStartGame"));
+    QVERIFY(Parts(m).btStartGame->isHidden());
+    QCOMPARE(Parts(m).btStartGame->size(), QSize(75, 25));
+    QCOMPARE(Parts(m).pl1energyname->textFormat(), Qt::PlainText);
+    QCOMPARE(Parts(m).pl2energyname->textFormat(), Qt::PlainText);
+    QCOMPARE(Parts(m).pl1energyname->text(), QString());
+    QCOMPARE(Parts(m).pl2energyname->text(), QString());
+    QCOMPARE(Parts(m).pl1energyname->palette().color(QPalette::WindowText), QColor(0, 255, 0));
+    QCOMPARE(Parts(m).pl2energyname->palette().color(QPalette::WindowText), QColor(255, 0, 255));
     QCOMPARE(m.font().family(), QStringLiteral("Liberation Sans"));
     QCOMPARE(m.font().pixelSize(), 11);
 
     // oPanel keeps its margins when the client area changes.
     f.ShowMain();
-    m.Client->resize(540, 400);
-    QCOMPARE(m.oPanel->geometry(), QRect(121, 116, 540 - 242, 400 - 116 - 164));
-    QCOMPARE(m.StatusBar1->geometry(), QRect(0, 381, 540, 19));
-    QCOMPARE(m.Panel1->geometry(), QRect(0, 364, 540, 17));
+    Parts(m).Client->resize(540, 400);
+    QCOMPARE(Parts(m).oPanel->geometry(), QRect(121, 116, 540 - 242, 400 - 116 - 164));
+    QCOMPARE(Parts(m).StatusBar1->geometry(), QRect(0, 381, 540, 19));
+    QCOMPARE(Parts(m).Panel1->geometry(), QRect(0, 364, 540, 17));
 }
 
 void TstMainWindow::menus() {
     TMainFixture f;
     TMainForm& m = *f.main;
-    const auto menus = m.MainMenu1->actions();
+    const auto menus = Parts(m).MainMenu1->actions();
     QCOMPARE(menus.size(), 4);
     QCOMPARE(menus[0]->text(), QStringLiteral("&Игра"));
     QCOMPARE(menus[1]->text(), QStringLiteral("Разрешение"));
@@ -143,46 +143,47 @@ void TstMainWindow::menus() {
     QCOMPARE(menus[2]->text(), QStringLiteral("&Опции"));
     QCOMPARE(menus[3]->text(), QStringLiteral("&Справка"));
 
-    const auto game = m.mmGame->actions();
+    const auto game = Parts(m).mmGame->actions();
     QCOMPARE(game.size(), 5);
-    QCOMPARE(game[0], m.N3);
-    QCOMPARE(game[1], m.btDemo);
-    QCOMPARE(game[2], m.btHint);
+    QCOMPARE(game[0], Parts(m).N3);
+    QCOMPARE(game[1], Parts(m).btDemo);
+    QCOMPARE(game[2], Parts(m).btHint);
     QVERIFY(game[3]->isSeparator());
-    QCOMPARE(game[4], m.mmExit);
-    QCOMPARE(m.btDemo->text(), QStringLiteral("Демонстрация"));
-    QCOMPARE(m.btHint->text(), QStringLiteral("Подсказка"));
-    QCOMPARE(m.btHint->shortcut(), QKeySequence(Qt::Key_H));
-    QVERIFY(!m.btHint->isEnabled()); // nothing to hint before a person's rips
-    QCOMPARE(m.N3->text(), QStringLiteral("Новая"));
-    QCOMPARE(m.N3->shortcuts(),
+    QCOMPARE(game[4], Parts(m).mmExit);
+    QCOMPARE(Parts(m).btDemo->text(), QStringLiteral("Демонстрация"));
+    QCOMPARE(Parts(m).btHint->text(), QStringLiteral("Подсказка"));
+    QCOMPARE(Parts(m).btHint->shortcut(), QKeySequence(Qt::Key_H));
+    QVERIFY(!Parts(m).btHint->isEnabled()); // nothing to hint before a person's rips
+    QCOMPARE(Parts(m).N3->text(), QStringLiteral("Новая"));
+    QCOMPARE(Parts(m).N3->shortcuts(),
              (QList<QKeySequence>{QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_N)}));
-    QCOMPARE(m.mmExit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
-    QCOMPARE(m.mmExit->text(), QStringLiteral("Выход"));
+    QCOMPARE(Parts(m).mmExit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QCOMPARE(Parts(m).mmExit->text(), QStringLiteral("Выход"));
 
-    QCOMPARE(m.btLowRes->text(), QStringLiteral("640x480"));
-    QVERIFY(m.btLowRes->isCheckable() && !m.btLowRes->isChecked());
-    QCOMPARE(m.btHiRes->text(), QStringLiteral("Больше"));
-    QVERIFY(m.btHiRes->isCheckable() && m.btHiRes->isChecked());
-    QCOMPARE(m.btSound->text(), QStringLiteral("Звук"));
-    QVERIFY(m.btSound->isCheckable() && m.btSound->isChecked());
-    QCOMPARE(m.btMusic->text(), QStringLiteral("Музыка"));
-    QVERIFY(m.btMusic->isCheckable() && m.btMusic->isChecked() && m.btMusic->isEnabled());
+    QCOMPARE(Parts(m).btLowRes->text(), QStringLiteral("640x480"));
+    QVERIFY(Parts(m).btLowRes->isCheckable() && !Parts(m).btLowRes->isChecked());
+    QCOMPARE(Parts(m).btHiRes->text(), QStringLiteral("Больше"));
+    QVERIFY(Parts(m).btHiRes->isCheckable() && Parts(m).btHiRes->isChecked());
+    QCOMPARE(Parts(m).btSound->text(), QStringLiteral("Звук"));
+    QVERIFY(Parts(m).btSound->isCheckable() && Parts(m).btSound->isChecked());
+    QCOMPARE(Parts(m).btMusic->text(), QStringLiteral("Музыка"));
+    QVERIFY(Parts(m).btMusic->isCheckable() && Parts(m).btMusic->isChecked() &&
+            Parts(m).btMusic->isEnabled());
 
-    const auto help = m.N7->actions();
+    const auto help = Parts(m).N7->actions();
     QCOMPARE(help.size(), 3);
-    QCOMPARE(help[0], m.btContent);
+    QCOMPARE(help[0], Parts(m).btContent);
     QVERIFY(help[1]->isSeparator());
-    QCOMPARE(help[2], m.btAbout);
-    QCOMPARE(m.btContent->text(), QStringLiteral("Содержание"));
-    QCOMPARE(m.btContent->shortcut(), QKeySequence(Qt::Key_F1));
-    QCOMPARE(m.btAbout->text(), QStringLiteral("О программе"));
+    QCOMPARE(help[2], Parts(m).btAbout);
+    QCOMPARE(Parts(m).btContent->text(), QStringLiteral("Содержание"));
+    QCOMPARE(Parts(m).btContent->shortcut(), QKeySequence(Qt::Key_F1));
+    QCOMPARE(Parts(m).btAbout->text(), QStringLiteral("О программе"));
 
     // "Звук" only flips its own mark.
-    m.btSound->trigger();
-    QVERIFY(!m.btSound->isChecked());
-    m.btSound->trigger();
-    QVERIFY(m.btSound->isChecked());
+    Parts(m).btSound->trigger();
+    QVERIFY(!Parts(m).btSound->isChecked());
+    Parts(m).btSound->trigger();
+    QVERIFY(Parts(m).btSound->isChecked());
 }
 
 void TstMainWindow::timersAndTag() {
@@ -196,13 +197,13 @@ void TstMainWindow::timersAndTag() {
         TMainForm m;
         flow.Attach(m, wkWindow);
         QCOMPARE(m.Tag, 280);
-        QCOMPARE(m.tmRip->interval(), 5);
-        QCOMPARE(m.tmRip->timerType(), Qt::PreciseTimer);
-        QVERIFY(!m.tmRip->isActive());
+        QCOMPARE(Parts(m).tmRip->interval(), 5);
+        QCOMPARE(Parts(m).tmRip->timerType(), Qt::PreciseTimer);
+        QVERIFY(!Parts(m).tmRip->isActive());
         // The check follows events; its timer only looks again a few times a second.
-        QCOMPARE(m.tmRes->interval(), TMainForm::ResSafetyPoll);
-        QVERIFY(m.tmRes->interval() >= 250);
-        QVERIFY(m.tmRes->isActive());
+        QCOMPARE(Parts(m).tmRes->interval(), TMainLayout::ResSafetyPoll);
+        QVERIFY(Parts(m).tmRes->interval() >= 250);
+        QVERIFY(Parts(m).tmRes->isActive());
         QCOMPARE(flow.namestimer->interval(), 5);
         QVERIFY(!flow.namestimer->isActive());
         // The canvas is navy from the start.
@@ -239,12 +240,12 @@ void TstMainWindow::gauges() {
     TMainFixture f;
     TMainForm& m = *f.main;
     f.flow->OnEnergyChanged(energy1, energy2);
-    QCOMPARE(m.pl1Gauge->Progress(), progress1);
-    QCOMPARE(m.pl2Gauge->Progress(), progress2);
+    QCOMPARE(Parts(m).pl1Gauge->Progress(), progress1);
+    QCOMPARE(Parts(m).pl2Gauge->Progress(), progress2);
 
     // Inside the 1-pixel frame: 323 pixels per bar.
-    const QImage g1 = m.pl1Gauge->grab().toImage();
-    const QImage g2 = m.pl2Gauge->grab().toImage();
+    const QImage g1 = Parts(m).pl1Gauge->grab().toImage();
+    const QImage g2 = Parts(m).pl2Gauge->grab().toImage();
     const int spent = 323 * progress1 / 250;
     QCOMPARE(CountColour(g1, 7, 1, 324, ButtonFace), spent);
     QCOMPARE(CountColour(g1, 7, 1, 324, clNavy), 323 - spent);
@@ -258,7 +259,7 @@ void TstMainWindow::gauges() {
 
 void TstMainWindow::statusBarPanels() {
     TMainFixture f;
-    TStatusBar& bar = *f.main->StatusBar1;
+    TStatusBar& bar = *Parts(*f.main).StatusBar1;
     QCOMPARE(bar.PanelCount(), 5);
     const int widths[] = {160, 90, 190, 135};
     const QString texts[] = {QString(), QStringLiteral("Ролик - верт."),
@@ -281,7 +282,7 @@ void TstMainWindow::statusBarPanels() {
 
 void TstMainWindow::ownerDrawnPanel() {
     TMainFixture f;
-    TStatusBar& bar = *f.main->StatusBar1;
+    TStatusBar& bar = *Parts(*f.main).StatusBar1;
     const QImage shot = bar.grab().toImage().convertToFormat(QImage::Format_ARGB32);
     const QRect r = bar.PanelRect(4);
     const QPoint gripAt(r.left() + r.width() - 15, r.top() + r.height() - 15);
@@ -313,11 +314,11 @@ void TstMainWindow::ownerDrawnPanel() {
 void TstMainWindow::gameMenuOpensWithHint() {
     TMainFixture f;
     f.ShowMain();
-    f.main->StatusBar1->SetPanelText(2, QStringLiteral("Бьет вниз"));
-    f.main->mmGame->popup(f.main->mapToGlobal(QPoint(0, 0)));
-    QTRY_VERIFY(f.main->mmGame->isVisible());
-    QCOMPARE(f.main->StatusBar1->PanelText(2), QStringLiteral("А может не надо?"));
-    f.main->mmGame->close();
+    Parts(*f.main).StatusBar1->SetPanelText(2, QStringLiteral("Бьет вниз"));
+    Parts(*f.main).mmGame->popup(f.main->mapToGlobal(QPoint(0, 0)));
+    QTRY_VERIFY(Parts(*f.main).mmGame->isVisible());
+    QCOMPARE(Parts(*f.main).StatusBar1->PanelText(2), QStringLiteral("А может не надо?"));
+    Parts(*f.main).mmGame->close();
 }
 
 void TstMainWindow::helpGoesToTheDesktop() {
@@ -375,18 +376,18 @@ void TstMainWindow::mouseDownTexts() {
     f.match.MutableState().Grid = GridOf(TTileKind(kind));
     f.match.MutableState().CurrentSide = TSide(side);
     f.ShowMain();
-    f.main->StatusBar1->SetPanelText(2, QStringLiteral("старое"));
-    QTest::mouseClick(f.main->imField, Qt::MouseButton(button), {}, at);
+    Parts(*f.main).StatusBar1->SetPanelText(2, QStringLiteral("старое"));
+    QTest::mouseClick(Parts(*f.main).imField, Qt::MouseButton(button), {}, at);
     QCOMPARE(f.main->SelCol(), cell.x());
     QCOMPARE(f.main->SelRow(), cell.y());
-    QCOMPARE(f.main->StatusBar1->PanelText(2), panel2);
-    QVERIFY(!f.main->tmRip->isActive());
+    QCOMPARE(Parts(*f.main).StatusBar1->PanelText(2), panel2);
+    QVERIFY(!Parts(*f.main).tmRip->isActive());
     QCOMPARE(f.match.State().Energy[sdRoaches], 250);
     if (button == Qt::MiddleButton) {
-        QCOMPARE(f.main->StatusBar1->PanelText(1), QStringLiteral("Ролик - гориз."));
-        QTest::mouseDClick(f.main->imField, Qt::MiddleButton, {}, at);
+        QCOMPARE(Parts(*f.main).StatusBar1->PanelText(1), QStringLiteral("Ролик - гориз."));
+        QTest::mouseDClick(Parts(*f.main).imField, Qt::MiddleButton, {}, at);
         // the press of the double click counts too: back to vertical
-        QCOMPARE(f.main->StatusBar1->PanelText(1), QStringLiteral("Ролик - верт."));
+        QCOMPARE(Parts(*f.main).StatusBar1->PanelText(1), QStringLiteral("Ролик - верт."));
         QVERIFY(!f.main->WheelHorizontal());
     }
 }
@@ -395,18 +396,18 @@ void TstMainWindow::pressesIgnoredWhileFieldClosed() {
     TMainFixture f;
     f.match.StartMatch();
     f.ShowMain();
-    f.main->StatusBar1->SetPanelText(2, QStringLiteral("старое"));
-    QTest::mouseClick(f.main->imField, Qt::RightButton, {}, QPoint(300, 300));
-    QTest::mouseClick(f.main->imField, Qt::LeftButton, {}, QPoint(300, 300));
-    QCOMPARE(f.main->StatusBar1->PanelText(2), QStringLiteral("старое"));
-    QVERIFY(!f.main->tmRip->isActive());
+    Parts(*f.main).StatusBar1->SetPanelText(2, QStringLiteral("старое"));
+    QTest::mouseClick(Parts(*f.main).imField, Qt::RightButton, {}, QPoint(300, 300));
+    QTest::mouseClick(Parts(*f.main).imField, Qt::LeftButton, {}, QPoint(300, 300));
+    QCOMPARE(Parts(*f.main).StatusBar1->PanelText(2), QStringLiteral("старое"));
+    QVERIFY(!Parts(*f.main).tmRip->isActive());
 }
 
 void TstMainWindow::wheelSteps() {
     TMainFixture f;
     f.ShowMain();
-    QScrollBar* vbar = f.main->ScrollBox->verticalScrollBar();
-    QScrollBar* hbar = f.main->ScrollBox->horizontalScrollBar();
+    QScrollBar* vbar = Parts(*f.main).ScrollBox->verticalScrollBar();
+    QScrollBar* hbar = Parts(*f.main).ScrollBox->horizontalScrollBar();
     QVERIFY(vbar->maximum() > 60);
     auto wheel = [&](QWidget* target, int delta) {
         const QPointF pos(10, 10);
@@ -415,20 +416,20 @@ void TstMainWindow::wheelSteps() {
         QApplication::sendEvent(target, &ev);
     };
     // The disabled scroll box still scrolls by the wheel, 27 pixels a notch and no more.
-    wheel(f.main->ScrollBox->viewport(), -120);
+    wheel(Parts(*f.main).ScrollBox->viewport(), -120);
     QCOMPARE(vbar->value(), 27);
-    QCOMPARE(f.main->StatusBar1->PanelText(2), QStringLiteral("А если нажать ролик?"));
-    wheel(f.main->imField, -60);
+    QCOMPARE(Parts(*f.main).StatusBar1->PanelText(2), QStringLiteral("А если нажать ролик?"));
+    wheel(Parts(*f.main).imField, -60);
     QCOMPARE(vbar->value(), 27);
-    wheel(f.main->imField, -60);
+    wheel(Parts(*f.main).imField, -60);
     QCOMPARE(vbar->value(), 54);
-    wheel(f.main->ScrollBox->viewport(), 120);
-    wheel(f.main->ScrollBox->viewport(), 120);
-    wheel(f.main->ScrollBox->viewport(), 120);
+    wheel(Parts(*f.main).ScrollBox->viewport(), 120);
+    wheel(Parts(*f.main).ScrollBox->viewport(), 120);
+    wheel(Parts(*f.main).ScrollBox->viewport(), 120);
     QCOMPARE(vbar->value(), 0);
     // A notch over the rest of the window reaches the main window itself, which leaves the
     // event unhandled.
-    f.main->StatusBar1->SetPanelText(2, QString());
+    Parts(*f.main).StatusBar1->SetPanelText(2, QString());
     {
         QWheelEvent ev(QPointF(5, 5), f.main->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -436,13 +437,13 @@ void TstMainWindow::wheelSteps() {
         QVERIFY(!ev.isAccepted());
     }
     QCOMPARE(vbar->value(), 27);
-    QCOMPARE(f.main->StatusBar1->PanelText(2), QStringLiteral("А если нажать ролик?"));
+    QCOMPARE(Parts(*f.main).StatusBar1->PanelText(2), QStringLiteral("А если нажать ролик?"));
     QCOMPARE(hbar->value(), 0);
 
     // The middle button turns the wheel to the horizontal bar.
     f.OpenField(1);
-    QTest::mouseClick(f.main->imField, Qt::MiddleButton, {}, QPoint(5, 5));
-    wheel(f.main->ScrollBox->viewport(), -120);
+    QTest::mouseClick(Parts(*f.main).imField, Qt::MiddleButton, {}, QPoint(5, 5));
+    wheel(Parts(*f.main).ScrollBox->viewport(), -120);
     QCOMPARE(hbar->value(), 27);
     QCOMPARE(vbar->value(), 27);
 }
@@ -461,21 +462,21 @@ void TstMainWindow::ripThroughMainWindow() {
     for (int k = 0; k <= 52; k += 2)
         f.random.Push(k);
     f.random.Push(53);
-    QTest::mouseClick(f.main->imField, Qt::LeftButton, {}, QPoint(3 * 56 + 10, 4 * 56 + 30));
-    QVERIFY(f.main->tmRip->isActive());
-    QVERIFY(!f.main->imField->isEnabled());
-    QCOMPARE(f.main->StatusBar1->PanelText(2), QString());
+    QTest::mouseClick(Parts(*f.main).imField, Qt::LeftButton, {}, QPoint(3 * 56 + 10, 4 * 56 + 30));
+    QVERIFY(Parts(*f.main).tmRip->isActive());
+    QVERIFY(!Parts(*f.main).imField->isEnabled());
+    QCOMPARE(Parts(*f.main).StatusBar1->PanelText(2), QString());
 
     int ticks = 0;
-    while (f.main->tmRip->isActive() && ticks < 100) {
-        f.main->tmRipTimer();
+    while (Parts(*f.main).tmRip->isActive() && ticks < 100) {
+        f.main->Field().tmRipTimer();
         ++ticks;
     }
     QCOMPARE(ticks, 28);
-    QVERIFY(f.main->imField->isEnabled());
+    QVERIFY(Parts(*f.main).imField->isEnabled());
     // The tile and its target, each a plain tile: two points of player 1's energy.
     QCOMPARE(f.match.State().Energy[sdRoaches], 248);
-    QCOMPARE(f.main->pl1Gauge->Progress(), 2);
+    QCOMPARE(Parts(*f.main).pl1Gauge->Progress(), 2);
     QCOMPARE(f.match.State().RipsLeft, 1);
     QCOMPARE(f.side->numZel->Progress(), 1);
     QCOMPARE(f.match.State().Grid[CellIndex(3, 0)], tkEmpty);
@@ -496,17 +497,17 @@ void TstMainWindow::newMatchCancelsRunningRip() {
     f.ShowMain();
     const QPoint at(5 * 56 + 3, 2 * 56 + 3);
     f.match.MutableState().Grid[CellIndex(5, 2)] = tkRight;
-    QTest::mouseClick(f.main->imField, Qt::LeftButton, {}, at);
-    QVERIFY(f.main->tmRip->isActive());
+    QTest::mouseClick(Parts(*f.main).imField, Qt::LeftButton, {}, at);
+    QVERIFY(Parts(*f.main).tmRip->isActive());
     for (int i = 0; i < 5; ++i)
-        f.main->tmRipTimer();
+        f.main->Field().tmRipTimer();
 
     f.match.StartMatch(); // "Да" and "Играть !" while the rip is under way
-    QVERIFY(!f.main->tmRip->isActive());
-    QVERIFY(f.main->imField->isEnabled());
+    QVERIFY(!Parts(*f.main).tmRip->isActive());
+    QVERIFY(Parts(*f.main).imField->isEnabled());
     const TMatchState before = f.match.State();
     for (int i = 0; i < 80; ++i)
-        f.main->tmRipTimer();
+        f.main->Field().tmRipTimer();
     QCOMPARE(f.match.State().Energy[sdRoaches], 250);
     QCOMPARE(f.match.State().Energy[sdFlies], 250);
     QVERIFY(f.match.State().Grid == before.Grid);
@@ -522,20 +523,20 @@ void TstMainWindow::clickOnClearedFieldStartsNothing() {
     f.match.MutableState().Phase = tpMatchOver; // the winner's "Еще раз" cleared the canvas
     f.main->FieldCanvas().ClearField();
     f.ShowMain();
-    QTest::mouseClick(f.main->imField, Qt::LeftButton, {}, QPoint(60, 60));
-    QVERIFY(!f.main->tmRip->isActive());
-    QVERIFY(f.main->imField->isEnabled());
+    QTest::mouseClick(Parts(*f.main).imField, Qt::LeftButton, {}, QPoint(60, 60));
+    QVERIFY(!Parts(*f.main).tmRip->isActive());
+    QVERIFY(Parts(*f.main).imField->isEnabled());
     QCOMPARE(f.match.State().Energy[sdRoaches], 250);
 }
 
 void TstMainWindow::ownKillMessage() {
     TMainFixture f;
     f.match.StartMatch();
-    f.main->StatusBar1->SetPanelText(2, QString());
+    Parts(*f.main).StatusBar1->SetPanelText(2, QString());
     f.flow->OnInsectKilled(false);
-    QCOMPARE(f.main->StatusBar1->PanelText(2), QString());
+    QCOMPARE(Parts(*f.main).StatusBar1->PanelText(2), QString());
     f.flow->OnInsectKilled(true);
-    QCOMPARE(f.main->StatusBar1->PanelText(2), QStringLiteral("Своего убили!"));
+    QCOMPARE(Parts(*f.main).StatusBar1->PanelText(2), QStringLiteral("Своего убили!"));
     const auto& log = *f.audio.Log();
     QVERIFY(std::find(log.begin(), log.end(), "mpShot.Play") != log.end());
     QVERIFY(std::find(log.begin(), log.end(), "mpOops.Play") != log.end());

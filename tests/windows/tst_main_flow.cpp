@@ -28,7 +28,7 @@ struct TProgramFixture {
     TProgramFixture() {
         QVERIFY(program.Created);
         Flow()->namestimer->stop();
-        MainForm->tmRes->stop();
+        Parts().tmRes->stop();
         QVERIFY(QTest::qWaitForWindowExposed(MainForm));
     }
 };
@@ -86,14 +86,14 @@ void TstMainFlow::namesOpener() {
 void TstMainFlow::handoverAndWinner() {
     TProgramFixture f;
     Game().SetPlayerNames("ВАСЯ", "ПЕТЯ");
-    MainForm->btStartGame->click();
+    Parts().btStartGame->click();
     QVERIFY(Game().State().Phase == tpHandover);
     Game().PassTurn();
     QVERIFY(fmAnno->isVisible());
     QCOMPARE(fmAnno->PlName->text(), QStringLiteral("ПЕТЯ"));
-    QCOMPARE(MainForm->StatusBar1->PanelText(0), QStringLiteral("ПЕТЯ"));
+    QCOMPARE(Parts().StatusBar1->PanelText(0), QStringLiteral("ПЕТЯ"));
     fmAnno->Button1->click();
-    QVERIFY(MainForm->oPanel->isVisible());
+    QVERIFY(Parts().oPanel->isVisible());
 
     Flow()->OnMatchOver(moPlayer1Wins);
     QVERIFY(fmWinner->isVisible());

@@ -23,14 +23,14 @@ void TstRes1024::startKeepsDesignLayout() {
     TMessageLog log;
     TResProgram program;
     QVERIFY(program.Created);
-    const int menu = MainForm->MainMenu1->height();
+    const int menu = Parts().MainMenu1->height();
     QTRY_VERIFY_WITH_TIMEOUT(NamesForm->isVisible(), 500);
     QTest::qWait(30);
     QVERIFY(log.Texts.isEmpty());
-    QVERIFY(MainForm->btHiRes->isChecked());
-    QVERIFY(!MainForm->btLowRes->isChecked());
-    QCOMPARE(MainForm->Client->size(), QSize(675, 489));
-    QCOMPARE(MainForm->StatusBar1->PanelText(3), LargeValues.Panel3Text);
+    QVERIFY(Parts().btHiRes->isChecked());
+    QVERIFY(!Parts().btLowRes->isChecked());
+    QCOMPARE(Parts().Client->size(), QSize(675, 489));
+    QCOMPARE(Parts().StatusBar1->PanelText(3), LargeValues.Panel3Text);
     // The frame the platform reports (two pixels each side here) is the outer size's.
     const QSize outer = MainForm->frameGeometry().size();
     QCOMPARE(outer, QSize(675 + 4, menu + 489 + 4));
@@ -43,7 +43,7 @@ void TstRes1024::shrinkTo640UsesRealFrame() {
     TMessageLog log;
     TResProgram program;
     QVERIFY(program.Created);
-    const int menu = MainForm->MainMenu1->height();
+    const int menu = Parts().MainMenu1->height();
     QTRY_VERIFY(NamesForm->isVisible());
     NamesForm->move(0, 0);
 

@@ -69,8 +69,8 @@ void TstRes640::startShowsBoxThenSmallLayoutThenNames() {
     CheckLayout(SmallValues, SmallValues.Outer);
     if (QTest::currentTestFailed()) return;
     QCOMPARE(MainForm->frameGeometry().topLeft(), QPoint(48, 27));
-    QCOMPARE(MainForm->size(), QSize(537, MainForm->MainMenu1->height() + 377));
-    QVERIFY(MainForm->tmRes->isActive());
+    QCOMPARE(MainForm->size(), QSize(537, Parts().MainMenu1->height() + 377));
+    QVERIFY(Parts().tmRes->isActive());
     QVERIFY(!Flow()->namestimer->isActive());
     // The side panel docks to the small window.
     QTRY_COMPARE(XForm->pos(), QPoint(48 - 56, 27));
@@ -99,7 +99,7 @@ void TstRes640::screenGrowsTo800() {
     QVERIFY(fmExit->pos() != exitAt);
     QCOMPARE(fmExit->pos(), Centred({800, 600}, fmExit->frameGeometry().size()));
     QCOMPARE(fmRestart->pos(), QPoint(11, 12));
-    QVERIFY(MainForm->tmRes->isActive());
+    QVERIFY(Parts().tmRes->isActive());
     QTRY_COMPARE(XForm->pos(), QPoint(59 - 56, 31));
 
     // Once adapted, the dialogs are left where the user puts them.
@@ -128,7 +128,7 @@ void TstRes640::growingBehindNamesWindowRealBox() {
     NamesForm->move(0, 0);
     ScreenRectSource = [] { return QRect(0, 0, 1024, 768); };
     QTRY_COMPARE_WITH_TIMEOUT(closer.Boxes.size(), 2, 3000);
-    QTRY_VERIFY(MainForm->btHiRes->isChecked());
+    QTRY_VERIFY(Parts().btHiRes->isChecked());
     const TBoxCloser::TBox& box = closer.Boxes[1];
     QCOMPARE(box.Text, MsgToLargeLayout);
     QCOMPARE(box.Title, QStringLiteral("Information"));
@@ -150,7 +150,7 @@ void TstRes640::openerFiresWhileBoxIsOpen() {
     Flow()->namestimer->start();
     ScreenRectSource = [] { return QRect(0, 0, 1024, 768); };
     QTRY_COMPARE_WITH_TIMEOUT(closer.Boxes.size(), 2, 3000);
-    QTRY_VERIFY(MainForm->btHiRes->isChecked());
+    QTRY_VERIFY(Parts().btHiRes->isChecked());
     const TBoxCloser::TBox& box = closer.Boxes[1];
     QCOMPARE(box.Text, MsgToLargeLayout);
     QVERIFY(box.NamesVisible.contains(true));
@@ -184,7 +184,7 @@ void TstRes640::narrowerScreenOnlyCentresDialogs() {
     QCOMPARE(fmWinner->pos(), QPoint(4, 4));
 
     QCOMPARE(log.Texts.size(), 1);
-    QVERIFY(MainForm->btLowRes->isChecked());
+    QVERIFY(Parts().btLowRes->isChecked());
     QCOMPARE(MainForm->frameGeometry(), mainBefore);
     for (TForm* dialog : std::initializer_list<TForm*>{fmAnno, fmExit, fmRestart})
         dialog->hide();
@@ -201,11 +201,11 @@ void TstRes640::aboutWindowSuspendsCheck() {
         ScreenRectSource = [] { return QRect(0, 0, 1024, 768); };
         QTimer::singleShot(40, [&] {
             seenWhileOpen = log.Texts.size();
-            smallWhileOpen = MainForm->btLowRes->isChecked();
+            smallWhileOpen = Parts().btLowRes->isChecked();
             fmAbout->Button1->click();
         });
     });
-    MainForm->btAboutClick(); // modal: returns when it has closed
+    Parts().btAbout->trigger(); // modal: returns when it has closed
     QCOMPARE(seenWhileOpen, 1);
     QVERIFY(smallWhileOpen);
     QTRY_COMPARE(log.Texts.size(), 2);
@@ -220,18 +220,18 @@ void TstRes640::minimisingSuspendsCheck() {
     QVERIFY(StartSmall(program, log));
     MainForm->showMinimized();
     QVERIFY(MainForm->AppMinimized());
-    QVERIFY(!MainForm->tmRes->isActive());
+    QVERIFY(!Parts().tmRes->isActive());
     ScreenRectSource = [] { return QRect(0, 0, 800, 600); };
     QTest::qWait(30);
     QCOMPARE(log.Texts.size(), 1);
-    QVERIFY(MainForm->btLowRes->isChecked());
+    QVERIFY(Parts().btLowRes->isChecked());
 
     MainForm->showNormal();
     QVERIFY(!MainForm->AppMinimized());
-    QVERIFY(MainForm->tmRes->isActive());
+    QVERIFY(Parts().tmRes->isActive());
     QTRY_COMPARE(log.Texts.size(), 2);
     QCOMPARE(log.Texts[1], MsgToLargeLayout);
-    QVERIFY(MainForm->btHiRes->isChecked());
+    QVERIFY(Parts().btHiRes->isChecked());
 }
 
 // The check stays off while a box is open, even across a minimise and restore, and a minimise
@@ -244,17 +244,17 @@ void TstRes640::noSecondBoxWhileOneIsOpen() {
     log.WhileOpen = [&] {
         MainForm->ApplicationEvents1Minimize();
         MainForm->ApplicationEvents1Restore();
-        runningAfterRestore = MainForm->tmRes->isActive();
+        runningAfterRestore = Parts().tmRes->isActive();
         MainForm->ApplicationEvents1Minimize();
     };
     ScreenRectSource = [] { return QRect(0, 0, 800, 600); };
     QTRY_COMPARE(log.Texts.size(), 2);
     QVERIFY(!runningAfterRestore);
-    QVERIFY(MainForm->btHiRes->isChecked()); // the switch follows the box in every case
-    QVERIFY(!MainForm->tmRes->isActive());   // still minimised
+    QVERIFY(Parts().btHiRes->isChecked()); // the switch follows the box in every case
+    QVERIFY(!Parts().tmRes->isActive());   // still minimised
     log.WhileOpen = nullptr;
     MainForm->ApplicationEvents1Restore();
-    QVERIFY(MainForm->tmRes->isActive());
+    QVERIFY(Parts().tmRes->isActive());
     QTest::qWait(20);
     QCOMPARE(log.Texts.size(), 2);
 }
@@ -283,13 +283,13 @@ void TstRes640::handoverShift() {
     }
     // Wider than 640: no shift.
     ScreenRectSource = [] { return QRect(0, 0, 800, 600); };
-    QTRY_VERIFY(MainForm->btHiRes->isChecked());
+    QTRY_VERIFY(Parts().btHiRes->isChecked());
     const QPoint centred = MainForm->pos();
     fmAnno->Button1->click();
     zel::win::Game().PassTurn();
     QCOMPARE(MainForm->pos(), centred);
     // Exactly 640 shifts whatever the layout.
-    MainForm->tmRes->stop();
+    Parts().tmRes->stop();
     ScreenRectSource = [] { return QRect(0, 0, 640, 480); };
     fmAnno->Button1->click();
     zel::win::Game().PassTurn();
@@ -302,12 +302,12 @@ void TstRes640::namesOpenerWaitRule() {
     TMessageLog log;
     TResProgram program;
     QVERIFY(program.Created);
-    MainForm->tmRes->stop();
+    Parts().tmRes->stop();
     QTest::qWait(30);
     QVERIFY(!NamesForm->isVisible());
     QVERIFY(Flow()->namestimer->isActive());
     QVERIFY(MainForm->isEnabled());
-    MainForm->btLowRes->trigger();
+    Parts().btLowRes->trigger();
     QTRY_VERIFY(NamesForm->isVisible());
     QVERIFY(!Flow()->namestimer->isActive());
     QVERIFY(!MainForm->isEnabled());
@@ -317,33 +317,33 @@ void TstRes640::namesOpenerWaitRule() {
     ScreenRectSource = [] { return QRect(0, 0, 800, 600); }; // small layout still in force
     Flow()->namestimer->start();
     QTRY_VERIFY(NamesForm->isVisible());
-    QVERIFY(MainForm->btLowRes->isChecked());
+    QVERIFY(Parts().btLowRes->isChecked());
 }
 
 // A switch inverts both marks and applies its layout only when its own item is now checked.
 void TstRes640::switchHandlersInvertBothMarks() {
     TResProgram program;
     QVERIFY(program.Created);
-    MainForm->tmRes->stop();
+    Parts().tmRes->stop();
     Flow()->namestimer->stop();
-    MainForm->btLowRes->trigger();
+    Parts().btLowRes->trigger();
     CheckLayout(SmallValues, SmallValues.Outer);
     if (QTest::currentTestFailed()) return;
-    MainForm->btLowRes->trigger(); // marks back to large, but nothing applied
-    QVERIFY(!MainForm->btLowRes->isChecked());
-    QVERIFY(MainForm->btHiRes->isChecked());
-    QCOMPARE(MainForm->Client->size(), SmallValues.Client);
-    MainForm->btHiResClick(); // marks to small, nothing applied
-    QVERIFY(MainForm->btLowRes->isChecked());
-    QVERIFY(!MainForm->btHiRes->isChecked());
-    MainForm->btHiRes->trigger();
+    Parts().btLowRes->trigger(); // marks back to large, but nothing applied
+    QVERIFY(!Parts().btLowRes->isChecked());
+    QVERIFY(Parts().btHiRes->isChecked());
+    QCOMPARE(Parts().Client->size(), SmallValues.Client);
+    Parts().btHiRes->trigger(); // marks to small, nothing applied
+    QVERIFY(Parts().btLowRes->isChecked());
+    QVERIFY(!Parts().btHiRes->isChecked());
+    Parts().btHiRes->trigger();
     CheckLayout(LargeValues, LargeValues.Outer);
     if (QTest::currentTestFailed()) return;
     QCOMPARE(MainForm->pos(), QPoint(0, 0)); // 682 x 537 does not fit 640 x 480
     // A disabled item's click does not reach its handler.
-    MainForm->btLowRes->setEnabled(false);
-    MainForm->btLowRes->trigger();
-    QVERIFY(!MainForm->btLowRes->isChecked());
+    Parts().btLowRes->setEnabled(false);
+    Parts().btLowRes->trigger();
+    QVERIFY(!Parts().btLowRes->isChecked());
 }
 
 // With no frame reported, the first show centres the design layout as 682 x 537.
@@ -354,8 +354,8 @@ void TstRes640::firstShowUsesDesignFrame() {
     QCOMPARE(MainForm->OuterSize(), QSize(682, 537));
     QCOMPARE(MainForm->pos(), QPoint(171, 115));
     QTRY_VERIFY(NamesForm->isVisible());
-    QVERIFY(MainForm->btHiRes->isChecked());
-    QCOMPARE(MainForm->Client->size(), LargeValues.Client);
+    QVERIFY(Parts().btHiRes->isChecked());
+    QCOMPARE(Parts().Client->size(), LargeValues.Client);
 }
 
 int main(int argc, char** argv) {

@@ -17,7 +17,7 @@ namespace {
 class TNoPolls {
   public:
     TNoPolls() {
-        for (QTimer* timer : {MainForm->tmRes, XForm->Timer1}) {
+        for (QTimer* timer : {Parts().tmRes, XForm->Timer1}) {
             Intervals << timer->interval();
             timer->setInterval(3600 * 1000);
             QObject::connect(timer, &QTimer::timeout, &Counter, [this] { ++Ticks; });
@@ -25,7 +25,7 @@ class TNoPolls {
     }
     ~TNoPolls() {
         if (!MainForm || !XForm) return;
-        MainForm->tmRes->setInterval(Intervals[0]);
+        Parts().tmRes->setInterval(Intervals[0]);
         XForm->Timer1->setInterval(Intervals[1]);
     }
     int Ticks = 0;
@@ -121,7 +121,7 @@ void TstResEvents::screenSizeChangeAdapts() {
     QCOMPARE(MainForm->pos(), QPoint(48, 27));
     QCOMPARE(XForm->pos(), QPoint(48 - 56, 27));
     QCOMPARE(NamesForm->pos(), Centred({640, 480}, NamesForm->frameGeometry().size()));
-    QVERIFY(MainForm->tmRes->isActive());
+    QVERIFY(Parts().tmRes->isActive());
 
     ScreenBecomes({800, 600});
     QTRY_COMPARE(log.Texts, (QStringList{MsgToSmallLayout, MsgToLargeLayout}));
@@ -141,7 +141,7 @@ void TstResEvents::newPrimaryScreenIsChecked() {
     ScreenRectSource = [] { return QRect(0, 0, 640, 480); };
     emit qGuiApp->primaryScreenChanged(QGuiApplication::primaryScreen());
     QTRY_COMPARE(log.Texts, QStringList{MsgToSmallLayout});
-    QVERIFY(MainForm->btLowRes->isChecked());
+    QVERIFY(Parts().btLowRes->isChecked());
     QCOMPARE(polls.Ticks, 0);
 }
 
@@ -161,7 +161,7 @@ void TstResEvents::aboutClosingRunsCheck() {
             fmAbout->Button1->click();
         });
     });
-    MainForm->btAboutClick(); // modal: returns when it has closed
+    Parts().btAbout->trigger(); // modal: returns when it has closed
     QCOMPARE(seenWhileOpen, 0);
     QTRY_COMPARE(log.Texts, QStringList{MsgToSmallLayout});
     QCOMPARE(polls.Ticks, 0);
@@ -174,7 +174,7 @@ void TstResEvents::restoreRunsCheck() {
     QVERIFY(StartLarge(program));
     TNoPolls polls;
     MainForm->showMinimized();
-    QVERIFY(!MainForm->tmRes->isActive());
+    QVERIFY(!Parts().tmRes->isActive());
     ScreenBecomes({640, 480});
     QTest::qWait(20);
     QVERIFY(log.Texts.isEmpty());
@@ -206,14 +206,14 @@ void TstResEvents::narrowScreenRecentresMovedDialog() {
 void TstResEvents::polledChecksAreFewPerSecond() {
     TResProgram program;
     QVERIFY(StartLarge(program));
-    QVERIFY(MainForm->tmRes->isActive());
+    QVERIFY(Parts().tmRes->isActive());
     QVERIFY(XForm->Timer1->isActive());
-    QVERIFY(MainForm->tmRes->interval() >= 250);
+    QVERIFY(Parts().tmRes->interval() >= 250);
     QVERIFY(XForm->Timer1->interval() >= 250);
     // The names window is open: its opener has stopped, and nothing draws or rips.
     QVERIFY(!Flow()->namestimer->isActive());
     QVERIFY(!XForm->RandTimer->isActive());
-    QVERIFY(!MainForm->tmRip->isActive());
+    QVERIFY(!Parts().tmRip->isActive());
 }
 
 int main(int argc, char** argv) {

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "tests/windows/WindowFixture.h"
+#include "view/FieldController.h"
 #include "view/FieldImage.h"
 
 using namespace zel;
@@ -22,14 +23,14 @@ void StartRip(int rips) {
     Game().MutableState().RipsLeft = rips;
     Game().MutableState().Grid[CellIndex(0, 9)] = tkUp;
     Flow()->OnFieldChanged();
-    QTest::mouseClick(MainForm->imField, Qt::LeftButton, {}, QPoint(20, 9 * 56 + 20));
-    QVERIFY(MainForm->tmRip->isActive());
+    QTest::mouseClick(Parts().imField, Qt::LeftButton, {}, QPoint(20, 9 * 56 + 20));
+    QVERIFY(Parts().tmRip->isActive());
 }
 
 void FinishRip() {
-    MainForm->tmRip->stop(); // ticks come from here, one by one
+    Parts().tmRip->stop(); // ticks come from here, one by one
     for (int i = 0; i < 100 && Game().State().Phase == tpRipRunning; ++i)
-        MainForm->tmRipTimer();
+        MainForm->Field().tmRipTimer();
     QCOMPARE(Game().State().Phase == tpRipRunning, false);
 }
 
@@ -50,7 +51,7 @@ class TstRipDialogs : public QObject {
         QVERIFY(p.Created);
         StartRip(2);
         QWidget* dialog = exit ? static_cast<QWidget*>(fmExit) : fmRestart;
-        exit ? MainForm->mmExitClick() : MainForm->N3Click();
+        exit ? Parts().mmExit->trigger() : Parts().N3->trigger();
         QTest::qWait(20);
         QVERIFY(!dialog->isVisible());
         FinishRip();
@@ -67,7 +68,7 @@ class TstRipDialogs : public QObject {
         QVERIFY(p.Created);
         StartRip(1);
         QWidget* dialog = exit ? static_cast<QWidget*>(fmExit) : fmRestart;
-        exit ? MainForm->mmExitClick() : MainForm->N3Click();
+        exit ? Parts().mmExit->trigger() : Parts().N3->trigger();
         FinishRip();
         QVERIFY(fmAnno->isVisible());
         QTest::qWait(50);

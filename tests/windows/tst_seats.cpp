@@ -100,8 +100,8 @@ void PersonDraws() {
 
 void PersonRips(zel::TCell cell) {
     const QPoint at(cell.Col * 56 + 27, cell.Row * 56 + 27);
-    MainForm->ScrollBox->ensureVisible(at.x(), at.y());
-    QTest::mouseClick(MainForm->imField, Qt::LeftButton, {}, at);
+    Parts().ScrollBox->ensureVisible(at.x(), at.y());
+    QTest::mouseClick(Parts().imField, Qt::LeftButton, {}, at);
     QTRY_VERIFY_WITH_TIMEOUT(Game().State().Phase != zel::tpRipRunning, 10000);
 }
 
@@ -157,13 +157,13 @@ void TstSeats::seatIsToldItsTurnAndTheOthers() {
 void TstSeats::demonstrationPlaysAWholeMatch() {
     TTestProgram program(808);
     QVERIFY(program.Created);
-    QVERIFY(MainForm->btDemo->isEnabled());
-    MainForm->btDemo->trigger();
+    QVERIFY(Parts().btDemo->isEnabled());
+    Parts().btDemo->trigger();
     Flow()->namestimer->start(); // the opener is stopped under test
     QTRY_VERIFY(Flow()->Demonstrating());
     QVERIFY(!NamesForm->isVisible());
-    QCOMPARE(MainForm->pl1energyname->text(), TMatchFlow::DemoName1);
-    QCOMPARE(MainForm->pl2energyname->text(), TMatchFlow::DemoName2);
+    QCOMPARE(Parts().pl1energyname->text(), TMatchFlow::DemoName1);
+    QCOMPARE(Parts().pl2energyname->text(), TMatchFlow::DemoName2);
     QVERIFY(Flow()->ComputerPlays(sdRoaches) && Flow()->ComputerPlays(sdFlies));
     // A shorter match: both at about half their points.
     Game().MutableState().Energy = {120, 120};
@@ -176,7 +176,7 @@ void TstSeats::demonstrationPlaysAWholeMatch() {
         // Nobody presses anything: the handover windows close by themselves.
         if (fmAnno->isVisible() && !wasAnno) ++handovers;
         wasAnno = fmAnno->isVisible();
-        QVERIFY(!MainForm->btHint->isEnabled());
+        QVERIFY(!Parts().btHint->isEnabled());
         QTest::qWait(50);
     }
     QVERIFY(fmWinner->isVisible());
@@ -201,7 +201,7 @@ void TstSeats::demonstrationPlaysAWholeMatch() {
 void TstSeats::keyEndsDemonstration() {
     TTestProgram program(9);
     QVERIFY(program.Created);
-    MainForm->btDemo->trigger();
+    Parts().btDemo->trigger();
     Flow()->namestimer->start();
     QTRY_VERIFY(Flow()->Demonstrating());
     // Into the computer's rips, then any key.
@@ -214,18 +214,18 @@ void TstSeats::keyEndsDemonstration() {
     // Nothing of it plays on behind the names window.
     QTest::qWait(TComputerSeat::ThinkMs + TComputerSeat::MarkMs + 100);
     QCOMPARE(Game().State().Phase, zel::tpNamesEntry);
-    QVERIFY(!MainForm->tmRip->isActive());
+    QVERIFY(!Parts().tmRip->isActive());
     QVERIFY(!XForm->RandTimer->isActive());
 
     // F2 during one ends it straight in the names window.
     NamesForm->hide();
     Flow()->namestimer->stop();
     MainForm->setEnabled(true);
-    MainForm->btDemo->trigger();
+    Parts().btDemo->trigger();
     Flow()->namestimer->start();
     QTRY_VERIFY(Flow()->Demonstrating());
     QTRY_COMPARE_WITH_TIMEOUT(Game().State().Phase, zel::tpAwaitDraw, 4000);
-    MainForm->N3->trigger();
+    Parts().N3->trigger();
     QTRY_VERIFY(NamesForm->isVisible());
     QVERIFY(!fmRestart->isVisible());
     QVERIFY(!Flow()->Demonstrating());
@@ -253,13 +253,13 @@ void TstSeats::hintFramesTheMastersTile() {
     TTestProgram program(55);
     QVERIFY(program.Created);
     StartMatchWithNames();
-    QVERIFY(!MainForm->btHint->isEnabled());
+    QVERIFY(!Parts().btHint->isEnabled());
     QTRY_VERIFY(fmAnno->isVisible());
     Click(fmAnno->Button1);
     Click(XForm->btPusk);
-    QVERIFY(!MainForm->btHint->isEnabled()); // the draw runs
+    QVERIFY(!Parts().btHint->isEnabled()); // the draw runs
     Click(XForm->btPusk);
-    QVERIFY(MainForm->btHint->isEnabled());
+    QVERIFY(Parts().btHint->isEnabled());
 
     zel::TSeededRandom same(TMatchFlow::HintSeed);
     const std::optional<zel::TCell> master = zel::ChooseRip(zel::pkMaster, Game().State(), same);
@@ -270,7 +270,7 @@ void TstSeats::hintFramesTheMastersTile() {
     QApplication::sendEvent(MainForm, &key);
     QVERIFY(MainForm->Mark()->isVisible());
     QCOMPARE(MainForm->Mark()->geometry().topLeft(), QPoint(master->Col * 56, master->Row * 56));
-    QCOMPARE(MainForm->StatusBar1->PanelText(zel::view::spMessage),
+    QCOMPARE(Parts().StatusBar1->PanelText(zel::view::spMessage),
              TMainForm::HintPrefix +
                  QStringLiteral("Столбец %1, ряд %2").arg(master->Col + 1).arg(master->Row + 1));
     QCOMPARE(Game().State().Phase, zel::tpRipping); // nothing torn
@@ -279,10 +279,10 @@ void TstSeats::hintFramesTheMastersTile() {
     QTRY_VERIFY(!MainForm->Mark()->isVisible());
 
     // The menu's item does the same; with the last rip made it is off again.
-    MainForm->btHint->trigger();
+    Parts().btHint->trigger();
     QVERIFY(MainForm->Mark()->isVisible());
     PersonRips(*master);
-    QVERIFY(!MainForm->btHint->isEnabled());
+    QVERIFY(!Parts().btHint->isEnabled());
 }
 
 QTEST_MAIN(TstSeats)

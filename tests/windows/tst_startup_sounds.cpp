@@ -178,11 +178,11 @@ void TstStartupSounds::noAudioDevice() {
     QString shown;
     bool soundOn = true, musicOn = true, soundEnabled = true, musicEnabled = true;
     const int code = RunFrom(QCoreApplication::applicationDirPath(), shown, [&](TProgram& program) {
-        soundOn = MainForm->btSound->isChecked();
-        musicOn = MainForm->btMusic->isChecked();
-        soundEnabled = MainForm->btSound->isEnabled();
-        musicEnabled = MainForm->btMusic->isEnabled();
-        MainForm->btMusic->trigger(); // a disabled item does nothing
+        soundOn = Parts().btSound->isChecked();
+        musicOn = Parts().btMusic->isChecked();
+        soundEnabled = Parts().btSound->isEnabled();
+        musicEnabled = Parts().btMusic->isEnabled();
+        Parts().btMusic->trigger(); // a disabled item does nothing
         program.Flow()->Sounds().MatchStarted();
     });
 

@@ -34,21 +34,21 @@ QString Layout() {
                      .arg(r.width())
                      .arg(r.height());
     };
-    rect("client", m.Client);
-    rect("menu", m.MainMenu1);
-    rect("box", m.ScrollBox);
-    rect("panel", m.Panel1);
-    rect("gauge1", m.pl1Gauge);
-    rect("gauge2", m.pl2Gauge);
-    rect("name1", m.pl1energyname);
-    rect("name2", m.pl2energyname);
-    rect("prompt", m.oPanel);
-    rect("status", m.StatusBar1);
-    for (int i = 0; i < m.StatusBar1->PanelCount(); ++i)
+    rect("client", Parts(m).Client);
+    rect("menu", Parts(m).MainMenu1);
+    rect("box", Parts(m).ScrollBox);
+    rect("panel", Parts(m).Panel1);
+    rect("gauge1", Parts(m).pl1Gauge);
+    rect("gauge2", Parts(m).pl2Gauge);
+    rect("name1", Parts(m).pl1energyname);
+    rect("name2", Parts(m).pl2energyname);
+    rect("prompt", Parts(m).oPanel);
+    rect("status", Parts(m).StatusBar1);
+    for (int i = 0; i < Parts(m).StatusBar1->PanelCount(); ++i)
         parts << QStringLiteral("panel%1 %2 %3")
                      .arg(i)
-                     .arg(m.StatusBar1->PanelWidth(i))
-                     .arg(m.StatusBar1->PanelText(i));
+                     .arg(Parts(m).StatusBar1->PanelWidth(i))
+                     .arg(Parts(m).StatusBar1->PanelText(i));
     rect("side", XForm);
     rect("rips", XForm->numZel);
     const QImage& scale = XForm->splImage->Picture();
@@ -61,7 +61,7 @@ QString Layout() {
 }
 
 void OpenOptions() {
-    emit MainForm->N6->aboutToShow();
+    emit Parts().N6->aboutToShow();
 }
 
 } // namespace
@@ -80,36 +80,36 @@ void TstWholeField::showsTheWholeFieldAndComesBack() {
     TTestProgram program;
     QVERIFY(program.Created);
     XForm->Timer1Timer();
-    QVERIFY(!MainForm->btWholeField->isChecked());
-    QCOMPARE(MainForm->btWholeField->text(), QStringLiteral("Всё поле"));
-    QVERIFY(MainForm->btWholeField->isCheckable());
-    QVERIFY(MainForm->N6->actions().contains(MainForm->btWholeField));
+    QVERIFY(!Parts().btWholeField->isChecked());
+    QCOMPARE(Parts().btWholeField->text(), QStringLiteral("Всё поле"));
+    QVERIFY(Parts().btWholeField->isCheckable());
+    QVERIFY(Parts().N6->actions().contains(Parts().btWholeField));
     const QString large = Layout();
 
     OpenOptions();
-    QVERIFY(MainForm->btWholeField->isEnabled());
-    MainForm->btWholeField->trigger();
-    QVERIFY(MainForm->btWholeField->isChecked());
+    QVERIFY(Parts().btWholeField->isEnabled());
+    Parts().btWholeField->trigger();
+    QVERIFY(Parts().btWholeField->isChecked());
     XForm->Timer1Timer();
-    const QSize view = MainForm->ScrollBox->viewport()->size();
+    const QSize view = Parts().ScrollBox->viewport()->size();
     QVERIFY2(view.width() >= 1120 && view.height() >= 560,
              qPrintable(QStringLiteral("%1x%2").arg(view.width()).arg(view.height())));
-    QCOMPARE(MainForm->ScrollBox->horizontalScrollBar()->maximum(), 0);
-    QCOMPARE(MainForm->ScrollBox->verticalScrollBar()->maximum(), 0);
-    QVERIFY(!MainForm->ScrollBox->horizontalScrollBar()->isVisible());
-    QVERIFY(!MainForm->ScrollBox->verticalScrollBar()->isVisible());
-    const int w = MainForm->Client->width();
-    QCOMPARE(MainForm->ScrollBox->width(), w);
-    QCOMPARE(MainForm->Panel1->width(), w);
-    QCOMPARE(MainForm->StatusBar1->width(), w);
-    QCOMPARE(MainForm->MainMenu1->width(), w);
+    QCOMPARE(Parts().ScrollBox->horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(Parts().ScrollBox->verticalScrollBar()->maximum(), 0);
+    QVERIFY(!Parts().ScrollBox->horizontalScrollBar()->isVisible());
+    QVERIFY(!Parts().ScrollBox->verticalScrollBar()->isVisible());
+    const int w = Parts().Client->width();
+    QCOMPARE(Parts().ScrollBox->width(), w);
+    QCOMPARE(Parts().Panel1->width(), w);
+    QCOMPARE(Parts().StatusBar1->width(), w);
+    QCOMPARE(Parts().MainMenu1->width(), w);
     // Below the field, as in the large layout: the gap, the energy panel, the status bar.
-    QCOMPARE(MainForm->Client->height() - MainForm->ScrollBox->height(), 489 - 451);
-    QCOMPARE(MainForm->pl1Gauge->width(), MainForm->pl2Gauge->width());
-    QCOMPARE(MainForm->pl2Gauge->geometry().right(), w - 2);
-    QCOMPARE(MainForm->pl1energyname->geometry(), MainForm->pl1Gauge->geometry());
-    QCOMPARE(MainForm->pl2energyname->geometry(), MainForm->pl2Gauge->geometry());
-    QVERIFY(MainForm->StatusBar1->PanelWidth(2) > 190);
+    QCOMPARE(Parts().Client->height() - Parts().ScrollBox->height(), 489 - 451);
+    QCOMPARE(Parts().pl1Gauge->width(), Parts().pl2Gauge->width());
+    QCOMPARE(Parts().pl2Gauge->geometry().right(), w - 2);
+    QCOMPARE(Parts().pl1energyname->geometry(), Parts().pl1Gauge->geometry());
+    QCOMPARE(Parts().pl2energyname->geometry(), Parts().pl2Gauge->geometry());
+    QVERIFY(Parts().StatusBar1->PanelWidth(2) > 190);
     // The side panel docks as tall as the window, its gauge and scale with it.
     QCOMPARE(XForm->height(), MainForm->OuterSize().height());
     QCOMPARE(XForm->numZel->height(), XForm->height() - 105);
@@ -118,13 +118,13 @@ void TstWholeField::showsTheWholeFieldAndComesBack() {
     QVERIFY(QRect(0, 0, 1920, 1080).contains(outer));
     QVERIFY(outer.left() >= 56 && outer.right() + 56 < 1920);
 
-    MainForm->btWholeField->trigger();
-    QVERIFY(!MainForm->btWholeField->isChecked());
+    Parts().btWholeField->trigger();
+    QVERIFY(!Parts().btWholeField->isChecked());
     XForm->Timer1Timer();
     QCOMPARE(Layout(), large);
-    QTRY_VERIFY(MainForm->ScrollBox->horizontalScrollBar()->isVisible());
-    QCOMPARE(MainForm->ScrollBox->horizontalScrollBar()->maximum(),
-             1120 - MainForm->ScrollBox->viewport()->width());
+    QTRY_VERIFY(Parts().ScrollBox->horizontalScrollBar()->isVisible());
+    QCOMPARE(Parts().ScrollBox->horizontalScrollBar()->maximum(),
+             1120 - Parts().ScrollBox->viewport()->width());
 }
 
 void TstWholeField::offWhereTheScreenIsTooSmall_data() {
@@ -141,12 +141,12 @@ void TstWholeField::offWhereTheScreenIsTooSmall() {
     QVERIFY(program.Created);
     const QString large = Layout();
     OpenOptions();
-    QVERIFY(!MainForm->btWholeField->isEnabled());
+    QVERIFY(!Parts().btWholeField->isEnabled());
     // Should a click get through all the same, nothing changes.
-    MainForm->btWholeField->setEnabled(true);
-    MainForm->btWholeField->trigger();
-    QVERIFY(!MainForm->btWholeField->isChecked());
-    QVERIFY(!MainForm->btWholeField->isEnabled());
+    Parts().btWholeField->setEnabled(true);
+    Parts().btWholeField->trigger();
+    QVERIFY(!Parts().btWholeField->isChecked());
+    QVERIFY(!Parts().btWholeField->isEnabled());
     QCOMPARE(Layout(), large);
 }
 
@@ -154,17 +154,17 @@ void TstWholeField::smallLayoutSwitchesItOff() {
     TScreen screen({1920, 1080});
     TTestProgram program;
     QVERIFY(program.Created);
-    MainForm->btLowRes->trigger();
+    Parts().btLowRes->trigger();
     const QString small = Layout();
-    MainForm->btHiRes->trigger();
+    Parts().btHiRes->trigger();
     OpenOptions();
-    MainForm->btWholeField->trigger();
-    QVERIFY(MainForm->btWholeField->isChecked());
-    MainForm->btLowRes->trigger();
-    QVERIFY(!MainForm->btWholeField->isChecked());
+    Parts().btWholeField->trigger();
+    QVERIFY(Parts().btWholeField->isChecked());
+    Parts().btLowRes->trigger();
+    QVERIFY(!Parts().btWholeField->isChecked());
     QCOMPARE(Layout(), small);
     OpenOptions();
-    QVERIFY(!MainForm->btWholeField->isEnabled()); // not over the small layout
+    QVERIFY(!Parts().btWholeField->isEnabled()); // not over the small layout
 }
 
 QTEST_MAIN(TstWholeField)

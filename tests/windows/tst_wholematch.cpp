@@ -129,30 +129,30 @@ void TstWholeMatch::wholeMatch() {
         const int side = Game().State().CurrentSide;
         QVERIFY(fmAnno->isVisible());
         QCOMPARE(fmAnno->PlName->text(), names[side]);
-        QCOMPARE(MainForm->StatusBar1->PanelText(0), names[side]);
+        QCOMPARE(Parts().StatusBar1->PanelText(0), names[side]);
         QCOMPARE(fmAnno->PlName->palette().color(QPalette::WindowText),
                  side == 0 ? QColor(0, 0, 128) : QColor(128, 0, 0));
         Click(fmAnno->Button1);
         ++handovers;
-        QVERIFY(!MainForm->ScrollBox->isEnabled());
+        QVERIFY(!Parts().ScrollBox->isEnabled());
 
         // The draw, stopped before its first tick: one rip this turn.
         Click(XForm->btPusk);
         QCOMPARE(XForm->btPusk->text(), QStringLiteral("СТОП"));
         Click(XForm->btPusk);
-        QVERIFY(MainForm->ScrollBox->isEnabled());
+        QVERIFY(Parts().ScrollBox->isEnabled());
         QCOMPARE(XForm->numZel->Progress(), 1);
 
         while (Game().State().Phase == zel::tpRipping) {
             const TMove cell = ChooseTile(Game().State().Grid);
             QVERIFY(cell.Col >= 0);
             const QPoint at(cell.Col * 56 + 27, cell.Row * 56 + 27);
-            MainForm->ScrollBox->ensureVisible(at.x(), at.y());
+            Parts().ScrollBox->ensureVisible(at.x(), at.y());
             moves.push_back(cell);
             sides.push_back(side);
-            QTest::mouseClick(MainForm->imField, Qt::LeftButton, {}, at);
+            QTest::mouseClick(Parts().imField, Qt::LeftButton, {}, at);
             QCOMPARE(Game().State().Phase, zel::tpRipRunning);
-            QVERIFY(!MainForm->imField->isEnabled());
+            QVERIFY(!Parts().imField->isEnabled());
             QTRY_VERIFY_WITH_TIMEOUT(Game().State().Phase != zel::tpRipRunning, 10000);
         }
     }

@@ -22,7 +22,7 @@ struct TSideFixture : win::testing::TMainAndSide {
     void Ready() {
         match.StartMatch();
         match.AcknowledgeHandover();
-        main->oPanel->show();
+        Parts(*main).oPanel->show();
     }
 };
 
@@ -184,18 +184,18 @@ void TstSidePanel::dockingInside() {
     QCOMPARE(x.parentWidget(), &m);
     m.show();
     QVERIFY(QTest::qWaitForWindowExposed(&m));
-    if (small) m.btLowResClick();
+    if (small) Parts(m).btLowRes->trigger();
     const TLayout& layout = small ? SmallLayout : LargeLayout;
     f.match.MutableState().CurrentSide = sdRoaches;
     if (side == 1) f.match.PassTurn(); // the handover moves it
 
-    const int menu = m.MainMenu1->height();
-    QCOMPARE(m.Client->size(), layout.Client());
+    const int menu = Parts(m).MainMenu1->height();
+    QCOMPARE(Parts(m).Client->size(), layout.Client());
     QCOMPARE(m.size(), QSize(layout.Client().width() + 56, menu + layout.Client().height()));
-    QCOMPARE(m.MainMenu1->width(), m.width());
+    QCOMPARE(Parts(m).MainMenu1->width(), m.width());
     const int clientLeft = side == 0 ? 56 : 0;
     const int panelLeft = side == 0 ? 0 : layout.Client().width() + 1;
-    QCOMPARE(m.Client->pos(), QPoint(clientLeft, menu));
+    QCOMPARE(Parts(m).Client->pos(), QPoint(clientLeft, menu));
     QCOMPARE(x.geometry(), QRect(panelLeft, menu, 55, layout.Client().height()));
     QCOMPARE(x.numZel->geometry(), QRect(8, 97, 39, layout.Client().height() - 105));
     QVERIFY(x.isVisible());
@@ -208,18 +208,20 @@ void TstSidePanel::drawFlow() {
     TXForm& x = *f.side;
     x.btPusk->click();
     QCOMPARE(x.btPusk->text(), QStringLiteral("СТОП"));
-    QCOMPARE(f.main->oPanel->text(), QStringLiteral("Нажмите кнопку \"Стоп\", когда успеете"));
+    QCOMPARE(Parts(*f.main).oPanel->text(),
+             QStringLiteral("Нажмите кнопку \"Стоп\", когда успеете"));
     QVERIFY(x.RandTimer->isActive());
-    QVERIFY(!f.main->ScrollBox->isEnabled());
+    QVERIFY(!Parts(*f.main).ScrollBox->isEnabled());
     f.random.Push(3); // 1 + 3
     x.RandTimerTimer();
     QCOMPARE(x.numZel->Progress(), 4);
     x.btPusk->click();
     QVERIFY(!x.btPusk->isEnabled());
     QVERIFY(!x.RandTimer->isActive());
-    QVERIFY(f.main->oPanel->isHidden());
-    QCOMPARE(f.main->oPanel->text(), QStringLiteral("Нажмите кнопку \"Пуск\" в соседнем окне"));
-    QVERIFY(f.main->ScrollBox->isEnabled());
+    QVERIFY(Parts(*f.main).oPanel->isHidden());
+    QCOMPARE(Parts(*f.main).oPanel->text(),
+             QStringLiteral("Нажмите кнопку \"Пуск\" в соседнем окне"));
+    QVERIFY(Parts(*f.main).ScrollBox->isEnabled());
     QCOMPARE(f.match.State().RipsLeft, 4);
     QCOMPARE(f.match.State().Phase, tpRipping);
 }
@@ -266,7 +268,8 @@ void TstSidePanel::newMatchDuringDrawStopsIt() {
 
     f.match.StartMatch(); // F2, "Да", "Играть !" during the draw
     QVERIFY(!f.side->RandTimer->isActive());
-    QCOMPARE(f.main->oPanel->text(), QStringLiteral("Нажмите кнопку \"Пуск\" в соседнем окне"));
+    QCOMPARE(Parts(*f.main).oPanel->text(),
+             QStringLiteral("Нажмите кнопку \"Пуск\" в соседнем окне"));
     QCOMPARE(f.side->btPusk->text(), QStringLiteral("ПУСК"));
     QVERIFY(f.side->btPusk->isEnabled());
     QCOMPARE(f.side->numZel->Progress(), 1);

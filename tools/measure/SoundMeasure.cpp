@@ -13,12 +13,14 @@
 // folder, where sndTrack/ lies)
 //        zelvary-sound-measure --files [folder]   the four effect files themselves, each over
 // its whole length, by the same meter (default: the sndTrack/ beside the program)
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -167,14 +169,17 @@ bool PlayTurn(EChoice choice) {
         return false;
     }
     const QPoint at(cell->Col * 56 + 27, cell->Row * 56 + 27);
-    MainForm->ScrollBox->ensureVisible(at.x(), at.y());
-    QTest::mouseClick(MainForm->imField, Qt::LeftButton, {}, at);
+    MainForm->findChild<QScrollArea*>(QStringLiteral("ScrollBox"))->ensureVisible(at.x(), at.y());
+    QTest::mouseClick(MainForm->findChild<QWidget*>(QStringLiteral("imField")), Qt::LeftButton, {},
+                      at);
     if (Game().State().Phase != zel::tpRipRunning) {
-        std::fprintf(stderr,
-                     "script: the rip at %d,%d did not start (phase %d, main %d, field %d, "
-                     "scroll box %d)\n",
-                     cell->Col, cell->Row, int(Game().State().Phase), int(MainForm->isEnabled()),
-                     int(MainForm->imField->isEnabled()), int(MainForm->ScrollBox->isEnabled()));
+        std::fprintf(
+            stderr,
+            "script: the rip at %d,%d did not start (phase %d, main %d, field %d, "
+            "scroll box %d)\n",
+            cell->Col, cell->Row, int(Game().State().Phase), int(MainForm->isEnabled()),
+            int(MainForm->findChild<QWidget*>(QStringLiteral("imField"))->isEnabled()),
+            int(MainForm->findChild<QScrollArea*>(QStringLiteral("ScrollBox"))->isEnabled()));
         return false;
     }
     return WaitUntil([] { return Game().State().Phase != zel::tpRipRunning; }, 10000);
@@ -221,10 +226,10 @@ TMarks RunScript() {
     marks.MelodyAlone.To = RecordedFrames();
 
     // "Музыка" off and on again: the melody must start at its opening.
-    MainForm->btMusic->trigger();
+    MainForm->findChild<QAction*>(QStringLiteral("btMusic"))->trigger();
     WaitPlayed(1);
     marks.Restart = RecordedFrames();
-    MainForm->btMusic->trigger();
+    MainForm->findChild<QAction*>(QStringLiteral("btMusic"))->trigger();
     WaitPlayed(4);
 
     // Rips with kills until the melody has come round once, then the match is played out by

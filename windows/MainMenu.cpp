@@ -1,0 +1,190 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "windows/MainMenu.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace zel::win {
+
+namespace {
+template <class T> T* Named(T* object, const char* name) {
+    object->setObjectName(QString::fromLatin1(name));
+    return object;
+}
+
+QAction* Switch(QMenu* menu, const QString& text, bool on, const char* name) {
+    QAction* item = Named(menu->addAction(text), name);
+    item->setCheckable(true);
+    item->setChecked(on);
+    return item;
+}
+} // namespace
+
+TMainMenu::TMainMenu(QWidget* window) : QObject(window) {
+    setObjectName(QStringLiteral("MainMenu"));
+    MainMenu1 = Named(new QMenuBar(window), "MainMenu1");
+    MainMenu1->setNativeMenuBar(false);
+    MainMenu1->setAccessibleName(QStringLiteral("Главное меню"));
+
+    mmGame = Named(MainMenu1->addMenu(QStringLiteral("&Игра")), "mmGame");
+    N3 = Named(mmGame->addAction(QStringLiteral("Новая")), "N3");
+    N3->setShortcuts({QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_N)});
+    N3->setShortcutContext(Qt::ApplicationShortcut);
+    btDemo = Named(mmGame->addAction(QStringLiteral("Демонстрация")), "btDemo");
+    btHint = Named(mmGame->addAction(QStringLiteral("Подсказка")), "btHint");
+    // The main window's own: typed into the names window, H is a letter of a name.
+    btHint->setShortcut(QKeySequence(Qt::Key_H));
+    btHint->setShortcutContext(Qt::WindowShortcut);
+    btHint->setEnabled(false);
+    mmGame->addSeparator();
+    mmExit = Named(mmGame->addAction(QStringLiteral("Выход")), "mmExit");
+    mmExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    mmExit->setShortcutContext(Qt::ApplicationShortcut);
+
+    N2 = Named(MainMenu1->addMenu(QStringLiteral("Разрешение")), "N2");
+    btLowRes = Switch(N2, QStringLiteral("640x480"), false, "btLowRes");
+    btHiRes = Switch(N2, QStringLiteral("Больше"), true, "btHiRes");
+    N2->menuAction()->setVisible(false);
+
+    N6 = Named(MainMenu1->addMenu(QStringLiteral("&Опции")), "N6");
+    btSound = Switch(N6, QStringLiteral("Звук"), true, "btSound");
+    btMusic = Switch(N6, QStringLiteral("Музыка"), true, "btMusic");
+    btWholeField = Switch(N6, QStringLiteral("Всё поле"), false, "btWholeField");
+    N6->addSeparator();
+    btComputer = Switch(N6, QStringLiteral("Против компьютера"), false, "btComputer");
+    mmStrength = Named(N6->addMenu(QStringLiteral("Сила компьютера")), "mmStrength");
+    auto* strengths = new QActionGroup(this);
+    btNovice = Switch(mmStrength, QStringLiteral("Новичок"), false, "btNovice");
+    btAmateur = Switch(mmStrength, QStringLiteral("Любитель"), true, "btAmateur");
+    btMaster = Switch(mmStrength, QStringLiteral("Мастер"), false, "btMaster");
+    for (QAction* item : {btNovice, btAmateur, btMaster})
+        strengths->addAction(item);
+
+    N7 = Named(MainMenu1->addMenu(QStringLiteral("&Справка")), "N7");
+    btContent = Named(N7->addAction(QStringLiteral("Содержание")), "btContent");
+    btContent->setShortcut(Qt::Key_F1);
+    btContent->setShortcutContext(Qt::ApplicationShortcut);
+    N7->addSeparator();
+    btAbout = Named(N7->addAction(QStringLiteral("О программе")), "btAbout");
+
+    connect(mmGame, &QMenu::aboutToShow, this, &TMainMenu::mmGameClick);
+    connect(N3, &QAction::triggered, this, &TMainMenu::N3Click);
+    connect(btDemo, &QAction::triggered, this, &TMainMenu::btDemoClick);
+    connect(btHint, &QAction::triggered, this, &TMainMenu::btHintClick);
+    connect(mmExit, &QAction::triggered, this, &TMainMenu::mmExitClick);
+    // The layout switches set both check marks themselves: the mark the action flipped on its
+    // own is put back first.
+    connect(btLowRes, &QAction::triggered, this, [this] {
+        btLowRes->setChecked(!btLowRes->isChecked());
+        emit SmallLayoutChosen();
+    });
+    connect(btHiRes, &QAction::triggered, this, [this] {
+        btHiRes->setChecked(!btHiRes->isChecked());
+        emit LargeLayoutChosen();
+    });
+    connect(btSound, &QAction::triggered, this, &TMainMenu::btSoundClick);
+    connect(btMusic, &QAction::triggered, this, &TMainMenu::btMusicClick);
+    connect(btComputer, &QAction::triggered, this, &TMainMenu::btComputerClick);
+    for (QAction* item : {btNovice, btAmateur, btMaster})
+        connect(item, &QAction::triggered, this, &TMainMenu::btComputerClick);
+    connect(btWholeField, &QAction::triggered, this, &TMainMenu::WholeFieldChosen);
+    connect(N6, &QMenu::aboutToShow, this, &TMainMenu::OptionsOpening);
+    connect(btContent, &QAction::triggered, this, &TMainMenu::btContentClick);
+    connect(btAbout, &QAction::triggered, this, &TMainMenu::btAboutClick);
+}
+
+bool TMainMenu::SoundOn() const {
+    return btSound->isChecked();
+}
+bool TMainMenu::MusicOn() const {
+    return btMusic->isChecked();
+}
+bool TMainMenu::SmallLayoutOn() const {
+    return btLowRes->isChecked();
+}
+bool TMainMenu::WholeFieldOn() const {
+    return btWholeField->isChecked();
+}
+bool TMainMenu::ComputerWanted() const {
+    return btComputer->isChecked();
+}
+int TMainMenu::ComputerStrength() const {
+    return btNovice->isChecked() ? 1 : (btMaster->isChecked() ? 3 : 2);
+}
+
+void TMainMenu::SilenceSwitches() {
+    for (QAction* item : {btSound, btMusic}) {
+        item->setChecked(false);
+        item->setEnabled(false);
+    }
+}
+
+void TMainMenu::MarkSmallLayout(bool small) {
+    btLowRes->setChecked(small);
+    btHiRes->setChecked(!small);
+}
+
+void TMainMenu::SetWholeField(bool on) {
+    btWholeField->setChecked(on);
+}
+
+void TMainMenu::EnableWholeField(bool enabled) {
+    btWholeField->setEnabled(enabled);
+}
+
+void TMainMenu::EnableHint(bool enabled) {
+    btHint->setEnabled(enabled);
+}
+
+void TMainMenu::ChooseSmallLayout() {
+    btLowRes->trigger();
+}
+void TMainMenu::ChooseLargeLayout() {
+    btHiRes->trigger();
+}
+void TMainMenu::ChooseExit() {
+    mmExit->trigger();
+}
+void TMainMenu::ChooseHint() {
+    if (btHint->isEnabled()) btHint->trigger();
+}
+
+// Handlers
+
+void TMainMenu::mmGameClick() {
+    emit GameMenuOpened();
+}
+void TMainMenu::N3Click() {
+    emit NewGameAsked();
+}
+void TMainMenu::btDemoClick() {
+    emit DemoAsked();
+}
+void TMainMenu::btHintClick() {
+    emit HintAsked();
+}
+void TMainMenu::mmExitClick() {
+    emit ExitAsked();
+}
+void TMainMenu::btContentClick() {
+    emit RulesAsked();
+}
+void TMainMenu::btAboutClick() {
+    emit AboutAsked();
+}
+
+void TMainMenu::btSoundClick() {
+    // The check mark is the switch; the menu item has inverted it already.
+}
+
+void TMainMenu::btMusicClick() {
+    emit MusicSwitched();
+}
+
+// The check marks are the choice; the flow reads them when a match starts.
+void TMainMenu::btComputerClick() {}
+
+} // namespace zel::win
