@@ -55,6 +55,7 @@ void TFieldController::imFieldMouseDown(Qt::MouseButton button, int x, int y) {
         Image.setEnabled(false);
         Rip.Start(SelCol, SelRow);
         tmRip->start();
+        if (Hooks.RipStarted) Hooks.RipStarted(SelCol, SelRow);
         break;
     default:
         break;

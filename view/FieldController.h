@@ -10,6 +10,7 @@
 //     SetStatusText(panel, text)  panel 1 = wheel direction, panel 2 = messages
 //     RipClick()                  called first on every tick: play mpClick if btSound is checked
 //     CompleteRip(col, row)       default: match.CompleteRip(col, row)
+//     RipStarted(col, row)        the match agreed to a rip; its animation starts
 //   imFieldMouseDown(button, x, y)  the press handler (connected already)
 //   tmRipTimer()                    one tick (connected already)
 //   FormMouseWheel(box, wheelDown)  one wheel notch: "А если нажать ролик?", then +-27 on the
@@ -45,6 +46,8 @@ struct TFieldHooks {
     std::function<void(int panel, const QString& text)> SetStatusText;
     std::function<void()> RipClick;
     std::function<void(int col, int row)> CompleteRip;
+    // A rip has begun at (col, row): the match agreed, the animation starts.
+    std::function<void(int col, int row)> RipStarted;
 };
 
 class TFieldController : public QObject {

@@ -34,6 +34,7 @@ TMainMenu::TMainMenu(QWidget* window) : QObject(window) {
     N3->setShortcuts({QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_N)});
     N3->setShortcutContext(Qt::ApplicationShortcut);
     btDemo = Named(mmGame->addAction(QStringLiteral("Демонстрация")), "btDemo");
+    btNetwork = Named(mmGame->addAction(QStringLiteral("Сетевая игра…")), "btNetwork");
     btHint = Named(mmGame->addAction(QStringLiteral("Подсказка")), "btHint");
     // The main window's own: typed into the names window, H is a letter of a name.
     btHint->setShortcut(QKeySequence(Qt::Key_H));
@@ -73,6 +74,7 @@ TMainMenu::TMainMenu(QWidget* window) : QObject(window) {
     connect(mmGame, &QMenu::aboutToShow, this, &TMainMenu::mmGameClick);
     connect(N3, &QAction::triggered, this, &TMainMenu::N3Click);
     connect(btDemo, &QAction::triggered, this, &TMainMenu::btDemoClick);
+    connect(btNetwork, &QAction::triggered, this, &TMainMenu::NetworkAsked);
     connect(btHint, &QAction::triggered, this, &TMainMenu::btHintClick);
     connect(mmExit, &QAction::triggered, this, &TMainMenu::mmExitClick);
     // The layout switches set both check marks themselves: the mark the action flipped on its

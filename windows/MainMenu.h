@@ -59,6 +59,7 @@ class TMainMenu : public QObject {
     void GameMenuOpened();
     void NewGameAsked();
     void DemoAsked();
+    void NetworkAsked(); // "Сетевая игра…"
     void HintAsked();
     void ExitAsked();
     void RulesAsked();
@@ -77,6 +78,7 @@ class TMainMenu : public QObject {
     QMenu* mmGame = nullptr;
     QAction* N3 = nullptr;
     QAction* btDemo = nullptr;
+    QAction* btNetwork = nullptr;
     QAction* btHint = nullptr;
     QAction* mmExit = nullptr;
     QMenu* N2 = nullptr;

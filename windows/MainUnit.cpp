@@ -92,6 +92,7 @@ TMainForm::TMainForm(QWidget* parent) : TForm(parent) {
     });
     connect(Menu, &TMainMenu::NewGameAsked, this, &TMainForm::NewGameAsked);
     connect(Menu, &TMainMenu::DemoAsked, this, &TMainForm::DemoAsked);
+    connect(Menu, &TMainMenu::NetworkAsked, this, &TMainForm::NetworkAsked);
     connect(Menu, &TMainMenu::HintAsked, this, &TMainForm::HintAsked);
     connect(Menu, &TMainMenu::ExitAsked, this, &TMainForm::ExitAsked);
     connect(Menu, &TMainMenu::AboutAsked, this, &TMainForm::AboutAsked);
@@ -214,6 +215,7 @@ void TMainForm::CreateField() {
             if (SoundEvents) SoundEvents->RipTick();
         },
         [this](int col, int row) { emit RipFinished(col, row); },
+        [this](int col, int row) { emit RipStarted(col, row); },
     });
 }
 

@@ -133,9 +133,11 @@ class TMainForm : public TForm, public IPanelHost {
     void ExitAsked();
     void AboutAsked();
     void DemoAsked();
+    void NetworkAsked();
     void HintAsked();
     void GameMenuOpened();
     void DrawKey(); // Space while the draw waits or runs
+    void RipStarted(int col, int row);
     void RipFinished(int col, int row);
     // The window has moved, changed size or state: the side panel docks again.
     void Moved();

@@ -14,6 +14,8 @@
 #include "windows/GFXUnit.h"
 #include "windows/MainUnit.h"
 #include "windows/NamesUnit.h"
+#include "windows/NetFlow.h"
+#include "windows/NetUnit.h"
 #include "windows/RestartUnit.h"
 #include "windows/WinrUnit.h"
 #include "windows/XUnit.h"
@@ -42,6 +44,7 @@ TMatchFlow::TMatchFlow(zel::TMatch& match, QObject* parent) : QObject(parent), G
 }
 
 TMatchFlow::~TMatchFlow() {
+    NetPlay.reset(); // leaves a network match before the windows go
     qApp->removeEventFilter(this);
     Game.SetObserver(nullptr);
 }
@@ -61,7 +64,12 @@ void TMatchFlow::Attach(TMainForm& window, TWindowKind kind) {
         auto& gone = SoundEvents->Players();
         gone.mpClick = gone.mpShot = gone.mpOops = nullptr;
     });
-    connect(&window, &TMainForm::StartGameClicked, this, [this] { Game.StartMatch(); });
+    connect(&window, &TMainForm::StartGameClicked, this, [this] {
+        if (Deal)
+            Game.StartMatch(*Deal);
+        else
+            Game.StartMatch();
+    });
     connect(&window, &TMainForm::NewGameAsked, this, [this] {
         if (DemoOn) {
             EndDemonstration();
@@ -76,10 +84,16 @@ void TMatchFlow::Attach(TMainForm& window, TWindowKind kind) {
         if (About) About->ShowModal();
     });
     connect(&window, &TMainForm::DemoAsked, this, &TMatchFlow::StartDemonstration);
+    connect(&window, &TMainForm::NetworkAsked, this, [this] {
+        if (NetPlay) ShowWhenFree([this] { NetPlay->OpenWindow(); });
+    });
     connect(&window, &TMainForm::HintAsked, this, &TMatchFlow::ShowHint);
     connect(&window, &TMainForm::GameMenuOpened, this, &TMatchFlow::UpdateHint);
     connect(&window, &TMainForm::DrawKey, this, [this] {
         if (Side && Side->isEnabled()) Side->ClickPusk();
+    });
+    connect(&window, &TMainForm::RipStarted, this, [this](int col, int row) {
+        TellOpponent({TSeatAction::saRip, 0, col, row});
     });
     connect(&window, &TMainForm::RipFinished, this, &TMatchFlow::RipFinished);
     connect(&window, &TMainForm::Moved, this, [this] {
@@ -116,7 +130,13 @@ void TMatchFlow::Attach(TNamesForm& window, TWindowKind kind) {
     Names = &window;
     window.SetOwner(Main);
     List.Add(&window, kind);
-    connect(&window, &TNamesForm::PlayClicked, this, &TMatchFlow::PlayClicked);
+    connect(&window, &TNamesForm::PlayClicked, this,
+            [this](const QString& name1, const QString& name2) {
+                if (PlayHandler)
+                    PlayHandler(name1, name2);
+                else
+                    PlayClicked(name1, name2);
+            });
     connect(&window, &TNamesForm::ExitClicked, this, [this] {
         if (Exit) Exit->show();
     });
@@ -154,7 +174,10 @@ void TMatchFlow::Attach(TfmRestart& window, TWindowKind kind) {
     Restart = &window;
     window.SetOwner(Main);
     List.Add(&window, kind);
-    connect(&window, &TfmRestart::Confirmed, this, [this] { namestimer->start(); });
+    connect(&window, &TfmRestart::Confirmed, this, [this] {
+        if (RestartHandler) RestartHandler();
+        namestimer->start();
+    });
 }
 
 void TMatchFlow::Attach(TfmExit& window, TWindowKind kind) {
@@ -185,6 +208,7 @@ void TMatchFlow::Attach(TfmWinner& window, TWindowKind kind) {
     connect(&window, &TfmWinner::NewGameClicked, this, [this] {
         if (Main) Main->ClearField();
         if (Winner) Winner->close();
+        if (AgainHandler) return AgainHandler();
         namestimer->start();
     });
     connect(&window, &TfmWinner::ExitClicked, this, [this] {
@@ -196,6 +220,12 @@ void TMatchFlow::Attach(TfmAbout& window, TWindowKind kind) {
     About = &window;
     window.SetOwner(Main);
     List.Add(&window, kind);
+}
+
+void TMatchFlow::Attach(TfmNet& window, TWindowKind kind) {
+    window.SetOwner(Main);
+    List.Add(&window, kind);
+    NetPlay = std::make_unique<TNetFlow>(*this, window);
 }
 
 // The names window
@@ -214,7 +244,8 @@ void TMatchFlow::namestimerTimer() {
         return;
     }
     if (Names) {
-        Names->ShowComputerName(Main && Main->ComputerWanted());
+        Names->ShowComputerName(!RemoteSide && Main && Main->ComputerWanted());
+        Names->ShowRemoteName(RemoteSide, RemoteName);
         Names->show();
     }
 }
@@ -231,6 +262,44 @@ void TMatchFlow::PlayClicked(const QString& name1, const QString& name2) {
     }
     if (Anno) Anno->show();
     Tell(sdRoaches, [](ISeat& seat) { seat.HandoverShown(); });
+}
+
+void TMatchFlow::StartMatchWithNames(const QString& name1, const QString& name2) {
+    if (namestimer->isActive()) namestimer->stop();
+    Game.EnterNamesEntry();
+    List.EnableWindowsBehind(false);
+    PlayClicked(name1, name2);
+}
+
+void TMatchFlow::SetRemotePlayer(std::optional<TSide> side, const QString& name) {
+    RemoteSide = side;
+    RemoteName = name;
+    if (Names) Names->ShowRemoteName(side, name);
+}
+
+void TMatchFlow::ShowNamesWaiting(bool waiting) {
+    if (Names) Names->ShowWaiting(waiting);
+}
+
+void TMatchFlow::BackToNames() {
+    for (auto& computer : Computers)
+        computer->Stop();
+    for (ISeat* seat : Seats)
+        seat->Stop();
+    Seats = {&Person, &Person}; // a seat of the caller's may be going
+    HideMark();
+    if (Main) Main->CancelRip();
+    Game.EnterNamesEntry();
+    if (Side) Side->StopDraw();
+    if (Main) Main->ShowPusk();
+    for (QWidget* dialog : std::initializer_list<QWidget*>{Anno, Winner, Restart})
+        if (dialog && dialog->isVisible()) dialog->hide();
+    if (Main) Main->ClearField();
+    namestimer->start();
+}
+
+void TMatchFlow::ShowStatus(const QString& text) {
+    if (Main) Main->ShowMessage(text);
 }
 
 // The turn
@@ -266,6 +335,18 @@ void TMatchFlow::PressDraw() {
     }
     Side->ShowDrawStopped();
     Game.EndDraw();
+    DrawStopped(local);
+}
+
+void TMatchFlow::StopDrawAt(int count) {
+    if (!Side || !Side->DrawRunning()) return;
+    Side->ShowDrawStopped();
+    Game.EndDrawAt(count);
+    DrawStopped(Seats[Game.State().CurrentSide]->TakesLocalInput());
+}
+
+void TMatchFlow::DrawStopped(bool local) {
+    const TSide side = Game.State().CurrentSide;
     if (Main) Main->OpenField(local);
     TellOpponent({TSeatAction::saDrawStopped, Game.State().RipsLeft});
     UpdateHint();
@@ -277,7 +358,6 @@ void TMatchFlow::Rip(int col, int row) {
 }
 
 void TMatchFlow::RipFinished(int col, int row) {
-    TellOpponent({TSeatAction::saRip, 0, col, row});
     Game.CompleteRip(col, row);
     UpdateHint();
     if (Game.State().Phase == tpRipping)

@@ -15,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/MatchObserver.h"
 #include "core/Random.h"
@@ -41,6 +42,8 @@ class TfmRestart;
 class TfmExit;
 class TfmWinner;
 class TfmAbout;
+class TfmNet;
+class TNetFlow;
 
 class TMatchFlow : public QObject, public zel::IMatchObserver {
     Q_OBJECT
@@ -64,6 +67,7 @@ class TMatchFlow : public QObject, public zel::IMatchObserver {
     void Attach(TfmExit& window, TWindowKind kind);
     void Attach(TfmWinner& window, TWindowKind kind);
     void Attach(TfmAbout& window, TWindowKind kind);
+    void Attach(TfmNet& window, TWindowKind kind);
 
     // Opens the names window once the resolution check allows (5 ms, started when the side
     // panel is created, and again for every new match).
@@ -75,6 +79,28 @@ class TMatchFlow : public QObject, public zel::IMatchObserver {
     void AcknowledgeHandover(); // the handover window's "OK"
     void PressDraw();           // "ПУСК", then "СТОП"
     void Rip(int col, int row); // a left press on the tile at that cell
+
+    // Network play (NetFlow): a draw stopped at a count drawn at the other machine.
+    void StopDrawAt(int count);
+    // Each match is dealt from this source (null: the match's own).
+    void SetDealSource(zel::IRandomSource* deal) { Deal = deal; }
+    // Set, the names window's "Играть !" comes here instead of starting the match, and the
+    // winner window's "Еще раз" instead of opening the names window.
+    std::function<void(const QString& name1, const QString& name2)> PlayHandler;
+    std::function<void()> AgainHandler;
+    // The restart window's "Да", before the names window opens.
+    std::function<void()> RestartHandler;
+    // Starts a match with these names, as "Играть !" does.
+    void StartMatchWithNames(const QString& name1, const QString& name2);
+    // The names window: the side whose name comes from the other machine, and that name.
+    void SetRemotePlayer(std::optional<TSide> side, const QString& name = {});
+    // "Играть !" was pressed and the other machine is awaited: the names window waits.
+    void ShowNamesWaiting(bool waiting);
+    // Whatever the match left open goes, and the names window comes back.
+    void BackToNames();
+    // A line in the main window's status bar.
+    void ShowStatus(const QString& text);
+    TNetFlow* Net() const { return NetPlay.get(); }
 
     // The seats of the match under way.
     ISeat& Seat(TSide side) { return *Seats[side]; }
@@ -127,6 +153,7 @@ class TMatchFlow : public QObject, public zel::IMatchObserver {
     void ShowWhenFree(std::function<void()> show);
     void PlayClicked(const QString& name1, const QString& name2);
     void HandoverClosed();
+    void DrawStopped(bool local);
     void NewMatchAsked();
     void ExitAsked();
     void RipFinished(int col, int row);
@@ -155,6 +182,10 @@ class TMatchFlow : public QObject, public zel::IMatchObserver {
     bool DemoAsked = false;
     bool DemoOn = false;
     QTimer* HintTimer = nullptr;
+    zel::IRandomSource* Deal = nullptr;
+    std::optional<TSide> RemoteSide;
+    QString RemoteName;
+    std::unique_ptr<TNetFlow> NetPlay;
 };
 
 } // namespace zel::win

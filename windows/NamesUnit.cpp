@@ -131,7 +131,7 @@ TNamesForm::TNamesForm(QWidget* parent) : TDialogForm(parent) {
 TNamesForm::~TNamesForm() = default;
 
 void TNamesForm::FormShow() {
-    Edit1->setFocus();
+    (Edit1->isEnabled() ? Edit1 : Edit2)->setFocus();
     activateWindow();
 }
 
@@ -166,6 +166,26 @@ void TNamesForm::ShowComputerName(bool on) {
         Edit2->setText(TypedName2);
     }
     Edit2->setEnabled(!on);
+}
+
+void TNamesForm::ShowRemoteName(std::optional<zel::TSide> side, const QString& name) {
+    if (RemoteEdit) {
+        RemoteEdit->setText(TypedRemoteName);
+        RemoteEdit->setEnabled(true);
+        RemoteEdit = nullptr;
+    }
+    if (!side) return;
+    RemoteEdit = *side == zel::sdRoaches ? Edit1 : Edit2;
+    TypedRemoteName = RemoteEdit->text();
+    RemoteEdit->setText(name);
+    RemoteEdit->setEnabled(false);
+}
+
+void TNamesForm::ShowWaiting(bool waiting) {
+    for (QWidget* part : {static_cast<QWidget*>(btPlay), static_cast<QWidget*>(Button1)})
+        part->setEnabled(!waiting);
+    TNameEdit* own = RemoteEdit == Edit1 ? Edit2 : Edit1;
+    own->setEnabled(!waiting);
 }
 
 void TNamesForm::btExitClick() {

@@ -6,6 +6,10 @@
 #include <QPushButton>
 #include <QValidator>
 
+#include <optional>
+
+#include "core/Side.h"
+
 #include "windows/widgets/DialogParts.h"
 
 namespace zel::win {
@@ -68,6 +72,11 @@ class TNamesForm : public TDialogForm {
     // the name typed before comes back when the computer is switched off.
     void ShowComputerName(bool on);
     static inline const QString ComputerName = QStringLiteral("КОМПЬЮТЕР");
+    // A network match: the name of that side comes from the other machine and cannot be typed
+    // (empty until it is known); nullopt gives the field back with what was typed in it.
+    void ShowRemoteName(std::optional<zel::TSide> side, const QString& name);
+    // "Играть !" was pressed here and the other player is awaited.
+    void ShowWaiting(bool waiting);
 
   signals:
     void PlayClicked(const QString& name1, const QString& name2);
@@ -80,6 +89,8 @@ class TNamesForm : public TDialogForm {
   private:
     bool ComputerShown = false;
     QString TypedName2;
+    TNameEdit* RemoteEdit = nullptr;
+    QString TypedRemoteName;
 };
 
 } // namespace zel::win

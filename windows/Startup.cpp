@@ -30,6 +30,7 @@
 #include "windows/MainUnit.h"
 #include "windows/MatchFlow.h"
 #include "windows/NamesUnit.h"
+#include "windows/NetUnit.h"
 #include "windows/RestartUnit.h"
 #include "windows/WinrUnit.h"
 #include "windows/XUnit.h"
@@ -56,7 +57,7 @@ constexpr TWindowMaker WindowMakers[] = {
     {Make<TNamesForm>, 1, wkDialog}, {Make<TXForm>, 1, wkWindow},
     {Make<TfmAnno>, 1, wkDialog},    {Make<TfmRestart>, 1, wkDialogInPlace},
     {Make<TfmExit>, 1, wkDialog},    {Make<TfmWinner>, 1, wkDialog},
-    {Make<TfmAbout>, 1, wkModal},
+    {Make<TfmAbout>, 1, wkModal},    {Make<TfmNet>, 0, wkDialog},
 };
 } // namespace
 

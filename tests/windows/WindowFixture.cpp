@@ -63,6 +63,7 @@ const TMainParts& Parts(const TMainForm* main) {
     ZEL_PART(mmGame);
     ZEL_PART(N3);
     ZEL_PART(btDemo);
+    ZEL_PART(btNetwork);
     ZEL_PART(btHint);
     ZEL_PART(mmExit);
     ZEL_PART(N2);

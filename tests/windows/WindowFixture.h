@@ -30,6 +30,7 @@
 #include "windows/MainUnit.h"
 #include "windows/MatchFlow.h"
 #include "windows/NamesUnit.h"
+#include "windows/NetUnit.h"
 #include "windows/RestartUnit.h"
 #include "windows/Startup.h"
 #include "windows/WinrUnit.h"
@@ -59,6 +60,7 @@ inline const TWindowFinder<TfmRestart> fmRestart;
 inline const TWindowFinder<TfmExit> fmExit;
 inline const TWindowFinder<TfmWinner> fmWinner;
 inline const TWindowFinder<TfmAbout> fmAbout;
+inline const TWindowFinder<TfmNet> fmNet;
 
 // The main window's parts by their design names, found by their object names: its controls, its
 // menu's items and its timers.
@@ -78,6 +80,7 @@ struct TMainParts {
     QMenu* mmGame = nullptr;
     QAction* N3 = nullptr;
     QAction* btDemo = nullptr;
+    QAction* btNetwork = nullptr;
     QAction* btHint = nullptr;
     QAction* mmExit = nullptr;
     QMenu* N2 = nullptr;

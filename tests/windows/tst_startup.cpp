@@ -32,9 +32,9 @@ namespace {
 
 // Which of the nine windows exist, in the order of creation.
 std::vector<bool> Existing() {
-    return {MainForm != nullptr, fmGfx != nullptr,    NamesForm != nullptr,
-            XForm != nullptr,    fmAnno != nullptr,   fmRestart != nullptr,
-            fmExit != nullptr,   fmWinner != nullptr, fmAbout != nullptr};
+    return {MainForm != nullptr, fmGfx != nullptr,     NamesForm != nullptr, XForm != nullptr,
+            fmAnno != nullptr,   fmRestart != nullptr, fmExit != nullptr,    fmWinner != nullptr,
+            fmAbout != nullptr,  fmNet != nullptr};
 }
 
 } // namespace
@@ -85,10 +85,10 @@ void TstStartup::windowsInOrder() {
         if (window == 4) sideBeforeMain = XForm->isVisible() && !MainForm->isVisible();
     };
     QVERIFY(program.CreateWindows());
-    QCOMPARE(loadingBar, (std::vector<int>{4, 5, 6, 7, 8, 9, 10, 11, 11}));
+    QCOMPARE(loadingBar, (std::vector<int>{4, 5, 6, 7, 8, 9, 10, 11, 11, 11}));
     QVERIFY(program.LoadingWindow.isNull());
-    for (int i = 0; i < 9; ++i)
-        for (int j = 0; j < 9; ++j)
+    for (int i = 0; i < TProgram::WindowCount; ++i)
+        for (int j = 0; j < TProgram::WindowCount; ++j)
             QCOMPARE(bool(existing[i][j]), j <= i);
     QVERIFY(sideBeforeMain);
     QVERIFY(!MainForm->isVisible());
@@ -123,7 +123,7 @@ void TstStartup::loadingIsPaintedAndNoTimerTicks() {
     };
     QVERIFY(program.CreateWindows());
     QVERIFY(!ticked);
-    QCOMPARE(painted.size(), size_t(9));
+    QCOMPARE(painted.size(), size_t(TProgram::WindowCount));
     QVERIFY(painted.front() > 0);
     QVERIFY(painted[1] > painted[0]); // the bar grows step by step
     QTRY_VERIFY(ticked);
@@ -131,7 +131,7 @@ void TstStartup::loadingIsPaintedAndNoTimerTicks() {
 
 void TstStartup::creationFailure_data() {
     QTest::addColumn<int>("window");
-    for (int i = 1; i <= 9; ++i)
+    for (int i = 1; i <= TProgram::WindowCount; ++i)
         QTest::newRow(qPrintable(QString::number(i))) << i;
 }
 
@@ -150,7 +150,7 @@ void TstStartup::creationFailure() {
     QVERIFY(program.ErrorMessage().contains(QString::number(window)));
     QCOMPARE(created, window - 1);
     QVERIFY(program.LoadingWindow.isNull());
-    QCOMPARE(Existing(), std::vector<bool>(9, false));
+    QCOMPARE(Existing(), std::vector<bool>(TProgram::WindowCount, false));
     QVERIFY(!HasGame());
 }
 

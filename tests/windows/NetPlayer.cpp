@@ -1,0 +1,142 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tests/windows/NetPlayer.h"
+
+#include <QApplication>
+#include <QPushButton>
+
+#include <cstdio>
+#include <ctime>
+
+#include "core/Computer.h"
+#include "core/Match.h"
+#include "net/MatchSync.h"
+#include "sound/SystemAudio.h"
+#include "windows/DataDir.h"
+#include "windows/MainUnit.h"
+#include "windows/MatchFlow.h"
+#include "windows/NamesUnit.h"
+#include "windows/NetFlow.h"
+#include "windows/NetSeat.h"
+#include "windows/Startup.h"
+#include "windows/WinrUnit.h"
+#include "windows/XUnit.h"
+
+namespace zel::win::netplay {
+
+namespace {
+template <class TWindow> TWindow* Find() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<TWindow*>(widget)) return window;
+    return nullptr;
+}
+} // namespace
+
+qint64 Now() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+TQuickSeat::TQuickSeat(TMatchFlow& flow, TSide side, std::uint64_t seed)
+    : Flow(flow), Side(side), Random(seed) {}
+
+bool TQuickSeat::OwnTurn(int phase) const {
+    const auto& s = Flow.Match().State();
+    return s.CurrentSide == Side && s.Phase == phase;
+}
+
+void TQuickSeat::HandoverShown() {
+    ++Turns;
+    if (OwnTurn(tpHandover)) Flow.AcknowledgeHandover();
+}
+
+void TQuickSeat::DrawAwaited() {
+    if (OwnTurn(tpAwaitDraw)) Flow.PressDraw();
+}
+
+void TQuickSeat::DrawRunning() {
+    const int ticks = 1 + Random.Random(4);
+    QTimer::singleShot(ticks * Flow.DrawInterval() + Flow.DrawInterval() / 2, this, [this] {
+        if (OwnTurn(tpDrawing)) Flow.PressDraw();
+    });
+}
+
+void TQuickSeat::RipsLeft(int) {
+    if (!OwnTurn(tpRipping)) return;
+    const auto cell = ChooseRip(pkGreedy, Flow.Match().State(), Random);
+    if (!cell) return;
+    emit Clicked(cell->Col, cell->Row);
+    Flow.Rip(cell->Col, cell->Row);
+}
+
+TNetPlayer::TNetPlayer(TMatchFlow& flow, TSide side, const QString& name, std::uint64_t seed)
+    : Name(name), Seat(flow, side, seed), Flow(flow), Side(side) {
+    flow.SetFixedSeat(side, &Seat);
+    Net().UseAvahi = false;
+    connect(&Driver, &QTimer::timeout, this, &TNetPlayer::Poll);
+    Driver.start(10);
+    if (auto* winner = Find<TfmWinner>())
+        connect(winner, &TfmWinner::Shown, this, [this] {
+            ++MatchesOver;
+            emit MatchOver(zel::net::StateDigest(Flow.Match().State()));
+            if (Seat.Matches < MatchesToPlay)
+                QTimer::singleShot(0, this, [] {
+                    if (auto* w = Find<TfmWinner>(); w && w->isVisible()) w->btNewGame->click();
+                });
+        });
+}
+
+TNetFlow& TNetPlayer::Net() {
+    return *Flow.Net();
+}
+
+// Whatever waits for this player: the names window's "Играть !", a fresh remote seat's pace.
+void TNetPlayer::Poll() {
+    if (auto* side = Find<TXForm>(); side && side->RandTimer->interval() != DrawMs)
+        side->RandTimer->setInterval(DrawMs);
+    TRemoteSeat* remote = Net().Seat();
+    if (remote && remote->MarkMs != MarkMs) {
+        remote->MarkMs = MarkMs;
+        connect(remote, &TRemoteSeat::RemoteRipStarted, this, &TNetPlayer::RemoteRipStarted);
+    }
+    auto* names = Find<TNamesForm>();
+    if (remote && names && names->isVisible() && names->btPlay->isEnabled()) {
+        (Side == sdRoaches ? names->Edit1 : names->Edit2)->setText(Name);
+        names->btPlay->click();
+    }
+}
+
+int RunPeer(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false); // as the program: the loading window goes
+    if (argc < 4) return 2;
+    zel::TScriptedRandom random(5);
+    TProgram program(random, [] { return zel::snd::OpenSystemAudio(DataDir().toStdString()); });
+    if (!program.CreateWindows()) {
+        std::fprintf(stderr, "%s\n", qPrintable(program.ErrorMessage()));
+        return 2;
+    }
+    TMatchFlow& flow = *program.Flow();
+    TNetPlayer player(flow, sdFlies, QStringLiteral("ГОСТЬ"), 22);
+    player.MatchesToPlay = argc > 4 ? std::atoi(argv[4]) : 1;
+    const auto say = [](const QByteArray& line) {
+        std::fprintf(stdout, "%s\n", line.constData());
+        std::fflush(stdout);
+    };
+    QObject::connect(&player, &TNetPlayer::MatchOver,
+                     [&](quint64 digest) { say("over " + QByteArray::number(digest)); });
+    QObject::connect(&player.Seat, &TQuickSeat::Clicked, [&](int col, int row) {
+        say("click " + QByteArray::number(col) + ' ' + QByteArray::number(row) + ' ' +
+            QByteArray::number(Now()));
+    });
+    player.Net().ShowNotice = [&](const QString& text, std::function<void()>) {
+        say("notice " + text.toUtf8());
+    };
+    player.Net().ExitOnFailure = true;
+    program.MainWindow()->show();
+    player.Net().Join(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                      player.Name);
+    return QApplication::exec();
+}
+
+} // namespace zel::win::netplay

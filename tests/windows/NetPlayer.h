@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// One whole game instance at one end of a network match, its own side played quickly through
+// the match flow's calls (as the computer's seat plays, without its pauses): names typed and
+// "Играть !", each handover, "ПУСК", "СТОП", greedy rips, and "Еще раз" after the winner window
+// until MatchesToPlay matches have started. The tests run two of them, one per process.
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+#include <cstdint>
+#include <functional>
+
+#include "core/Random.h"
+#include "core/Side.h"
+#include "windows/Seats.h"
+
+namespace zel::win {
+class TMatchFlow;
+class TNetFlow;
+} // namespace zel::win
+
+namespace zel::win::netplay {
+
+// Plays its side at once, with a seeded source for the draw and the rips.
+class TQuickSeat : public QObject, public ISeat {
+    Q_OBJECT
+  public:
+    TQuickSeat(TMatchFlow& flow, TSide side, std::uint64_t seed);
+    int Matches = 0; // matches started with this seat
+    int Turns = 0;   // handovers shown in its side's turns
+    bool TakesLocalInput() const override { return false; }
+    void MatchStarting() override { ++Matches; }
+    void HandoverShown() override;
+    void DrawAwaited() override;
+    void DrawRunning() override;
+    void RipsLeft(int ripsLeft) override;
+
+  signals:
+    void Clicked(int col, int row); // just before each rip is pressed
+
+  private:
+    bool OwnTurn(int phase) const;
+    TMatchFlow& Flow;
+    TSide Side;
+    TSeededRandom Random;
+};
+
+// Drives one game instance through network matches.
+class TNetPlayer : public QObject {
+    Q_OBJECT
+  public:
+    TNetPlayer(TMatchFlow& flow, TSide side, const QString& name, std::uint64_t seed);
+
+    static constexpr int DrawMs = 10; // the draw's tick, shortened
+    static constexpr int MarkMs = 5;  // a remote rip's frame, shortened
+    int MatchesToPlay = 1;
+    int MatchesOver = 0;
+    QString Name;
+    TQuickSeat Seat;
+
+    TNetFlow& Net();
+
+  signals:
+    void MatchOver(quint64 digest);
+    void RemoteRipStarted(int col, int row);
+
+  private:
+    void Poll();
+    TMatchFlow& Flow;
+    TSide Side;
+    QTimer Driver;
+    bool SeatTuned = false;
+};
+
+// Monotonic nanoseconds, comparable between processes on this machine.
+qint64 Now();
+
+// The second process: "--peer HOST:PORT CODE [MATCHES]" joins as the flies and prints
+// "over DIGEST", "click COL ROW NS" and "notice TEXT" lines; it runs until killed.
+int RunPeer(int argc, char** argv);
+
+} // namespace zel::win::netplay

@@ -1,0 +1,173 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Network play between two whole game instances on the loopback interface: this program hosts
+// and plays the roaches, a second process of it joins and plays the flies (NetPlayer.h). The
+// deals come from fixed seeds and both sides from seeded sources; the matches are bounded by
+// their turns.
+
+#include <QProcess>
+#include <QTest>
+
+#include <cstring>
+
+#include "net/Host.h"
+#include "net/MatchSync.h"
+#include "net/Texts.h"
+#include "tests/windows/NetPlayer.h"
+#include "tests/windows/WindowFixture.h"
+#include "windows/NetFlow.h"
+#include "windows/NetSeat.h"
+#include "windows/NetUnit.h"
+
+using namespace zel::win;
+using namespace zel::win::testing;
+using zel::win::netplay::TNetPlayer;
+
+namespace {
+
+constexpr std::uint64_t DealSeed = 20261217;
+const QString Code = QStringLiteral("246813");
+constexpr int MaxTurns = 300;     // a match takes far fewer
+constexpr int SafetyMs = 600'000; // only if the match hangs
+
+// The other game instance, joined as the flies; its lines as it printed them.
+class TPeer {
+  public:
+    TPeer(quint16 port, int matches) {
+        Process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QObject::connect(&Process, &QProcess::readyReadStandardOutput, [this] {
+            while (Process.canReadLine())
+                Lines << QString::fromUtf8(Process.readLine()).trimmed();
+        });
+        Process.start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("--peer"), QStringLiteral("127.0.0.1:%1").arg(port), Code,
+                       QString::number(matches)});
+    }
+    ~TPeer() {
+        Process.kill();
+        Process.waitForFinished(5000);
+    }
+    QStringList With(const QString& head) const {
+        QStringList found;
+        for (const QString& line : Lines)
+            if (line.startsWith(head + QLatin1Char(' '))) found << line.mid(head.size() + 1);
+        return found;
+    }
+    QProcess Process;
+    QStringList Lines;
+};
+
+// The hosting game instance.
+struct THost {
+    THost() : Player(*Flow(), zel::sdRoaches, QStringLiteral("ХОЗЯИН"), 11) {
+        TNetFlow& net = Player.Net();
+        net.ListenAddress = QHostAddress::LocalHost;
+        net.SeedSource = [seed = DealSeed]() mutable { return seed++; };
+        net.ShowNotice = [this](const QString& text, std::function<void()>) { Notices << text; };
+        connect();
+    }
+    void connect() {
+        QObject::connect(&Player, &TNetPlayer::MatchOver,
+                         [this](quint64 digest) { Digests << QString::number(digest); });
+    }
+    bool Host() { return Player.Net().Host(0, Code); }
+    quint16 Port() { return Player.Net().Hosting()->Port(); }
+    bool Playing() const {
+        return Flow()->Match().State().Phase >= zel::tpAwaitDraw &&
+               Flow()->Match().State().Phase != zel::tpMatchOver;
+    }
+
+    TTestProgram Program{7, noRunning};
+    TNetPlayer Player;
+    QStringList Notices;
+    QStringList Digests;
+};
+
+} // namespace
+
+class TestNetPlay : public QObject {
+    Q_OBJECT
+  private slots:
+    void wholeMatchesOnBothMachinesEndAlike();
+    void peerLostMidMatchBringsTheNamesWindowBack();
+    void leavingEndsTheMatchForBoth();
+};
+
+// Two matches: the first played to its end on both machines, which must end in the same state;
+// "Еще раз" on both starts the second on the next deal.
+void TestNetPlay::wholeMatchesOnBothMachinesEndAlike() {
+    THost host;
+    host.Player.MatchesToPlay = 2;
+    QVERIFY(host.Host());
+    QVERIFY(fmNet->isVisible());
+    QVERIFY(fmNet->lbHosting->text().contains(Code));
+    TPeer peer(host.Port(), 2);
+
+    QTRY_VERIFY_WITH_TIMEOUT(host.Player.Net().Session(), 20000);
+    QCOMPARE(host.Player.Net().Session()->PeerName(), QStringLiteral("ГОСТЬ"));
+    QVERIFY(!fmNet->isVisible());
+    // Each types his own name; the other's is shown and cannot be typed.
+    QTRY_COMPARE(NamesForm->Edit2->text(), QStringLiteral("ГОСТЬ"));
+    QVERIFY(!NamesForm->Edit2->isEnabled());
+
+    QTRY_VERIFY_WITH_TIMEOUT(host.Digests.size() == 1 || !host.Notices.isEmpty() ||
+                                 host.Player.Seat.Turns > MaxTurns,
+                             SafetyMs);
+    QVERIFY2(host.Notices.isEmpty(), qPrintable(host.Notices.join(QLatin1Char('\n'))));
+    QVERIFY(host.Player.Seat.Turns <= MaxTurns);
+    QCOMPARE(QString::fromStdString(Flow()->Match().State().PlayerName[zel::sdFlies]),
+             QStringLiteral("ГОСТЬ"));
+    QTRY_COMPARE_WITH_TIMEOUT(peer.With(QStringLiteral("over")).size(), 1, 20000);
+    QCOMPARE(peer.With(QStringLiteral("over")).front(), host.Digests.front());
+
+    QTRY_VERIFY_WITH_TIMEOUT(host.Player.Seat.Matches == 2 && host.Playing(), 20000);
+    QCOMPARE(host.Player.Net().Session()->Seed(), DealSeed + 1);
+    QVERIFY(host.Notices.isEmpty());
+}
+
+// The other machine goes away mid-match: this one says so and gives the names window back for
+// two players here, both names typed again.
+void TestNetPlay::peerLostMidMatchBringsTheNamesWindowBack() {
+    THost host;
+    QVERIFY(host.Host());
+    TPeer peer(host.Port(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(host.Player.Seat.Turns >= 2 && host.Playing() &&
+                                 Flow()->Match().State().CurrentSide == zel::sdFlies,
+                             60000);
+    peer.Process.kill();
+    QTRY_COMPARE_WITH_TIMEOUT(host.Notices.size(), 1, 15000);
+    QVERIFY(host.Notices.front() == zel::net::text::PeerLost() ||
+            host.Notices.front() == zel::net::text::PeerLeft());
+    QTRY_VERIFY(NamesForm->isVisible());
+    QVERIFY(!host.Player.Net().Session());
+    QVERIFY(NamesForm->Edit1->isEnabled());
+    QVERIFY(NamesForm->Edit2->isEnabled());
+    QCOMPARE(Flow()->Match().State().Phase, zel::tpNamesEntry);
+}
+
+// F2 and "Да" here: the other machine is told in Russian and gets its names window back.
+void TestNetPlay::leavingEndsTheMatchForBoth() {
+    THost host;
+    QVERIFY(host.Host());
+    TPeer peer(host.Port(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(host.Player.Seat.Turns >= 1 && host.Playing(), 60000);
+    Flow()->ShowStatus({});
+    fmRestart->show();
+    QTRY_VERIFY(fmRestart->isVisible());
+    fmRestart->btDa->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!peer.With(QStringLiteral("notice")).isEmpty(), 15000);
+    QCOMPARE(peer.With(QStringLiteral("notice")).front(), zel::net::text::PeerLeft());
+    QVERIFY(!host.Player.Net().Session());
+    QVERIFY(host.Notices.isEmpty()); // who leaves is told nothing
+    QTRY_VERIFY(NamesForm->isVisible());
+    QVERIFY(NamesForm->Edit2->isEnabled());
+}
+
+int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "--peer") == 0)
+        return zel::win::netplay::RunPeer(argc, argv);
+    QApplication app(argc, argv);
+    TestNetPlay test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_netplay.moc"

@@ -1,0 +1,286 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "windows/NetFlow.h"
+
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QMessageBox>
+#include <QNetworkInterface>
+#include <QSysInfo>
+
+#include "core/Match.h"
+#include "net/Avahi.h"
+#include "net/Host.h"
+#include "net/MatchSync.h"
+#include "net/Protocol.h"
+#include "net/Texts.h"
+#include "windows/Forms.h"
+#include "windows/MatchFlow.h"
+#include "windows/NetSeat.h"
+#include "windows/NetUnit.h"
+
+namespace zel::win {
+
+namespace text = zel::net::text;
+using zel::net::TNetSession;
+
+namespace {
+const QString Connecting = QStringLiteral("Подключаемся…");
+
+// The addresses the other player may type: this machine's own, loopback last.
+QStringList OwnAddresses() {
+    QStringList found;
+    QStringList loopback;
+    for (const QHostAddress& a : QNetworkInterface::allAddresses()) {
+        if (a.isLinkLocal()) continue;
+        (a.isLoopback() ? loopback : found) << a.toString();
+    }
+    return found.isEmpty() ? loopback : found;
+}
+
+QString AddressWithPort(const QString& address, quint16 port) {
+    return address.contains(QLatin1Char(':')) ? QStringLiteral("[%1]:%2").arg(address).arg(port)
+                                              : QStringLiteral("%1:%2").arg(address).arg(port);
+}
+
+QString OrDefault(const QString& name, const char* fallback) {
+    return name.trimmed().isEmpty() ? QString::fromUtf8(fallback) : name;
+}
+} // namespace
+
+TNetFlow::TNetFlow(TMatchFlow& flow, TfmNet& window) : Flow(flow), Window(&window) {
+    connect(&window, &TfmNet::HostClicked, this, [this](const QString& name, const QString& port) {
+        Host(port.isEmpty() ? zel::net::DefaultPort : port.toUShort(), {}, name);
+    });
+    connect(&window, &TfmNet::JoinClicked, this,
+            [this](const QString& name, const QString& address, const QString& code) {
+                Join(address, code, name);
+            });
+    connect(&window, &TfmNet::CancelClicked, this, &TNetFlow::Cancel);
+    connect(&window, &TfmNet::Hidden, this, [this] { Browse(false); });
+}
+
+TNetFlow::~TNetFlow() {
+    if (SessionNow) SessionNow->Leave();
+}
+
+void TNetFlow::OpenWindow() {
+    if (!Window) return;
+    if (!Window->isVisible()) Window->show();
+    Browse(true);
+}
+
+bool TNetFlow::Host(quint16 port, const QString& code, const QString& name) {
+    Cancel();
+    OpenWindow();
+    const QString joinCode = code.isEmpty() ? zel::net::MakeJoinCode() : code;
+    const QString hostName = OrDefault(name, DefaultPlayerName1);
+    HostNow = std::make_unique<zel::net::TNetHost>();
+    HostNow->SetTiming(Timing);
+    HostNow->SetGameVersion(QStringLiteral(ZELVARY_VERSION));
+    if (SeedSource) HostNow->SetSeedSource(SeedSource);
+    if (!HostNow->Listen(port, joinCode, hostName, ListenAddress)) {
+        const QString why = HostNow->ErrorText();
+        HostNow.reset();
+        Failed(why);
+        return false;
+    }
+    connect(HostNow.get(), &zel::net::TNetHost::GuestJoined, this, [this] {
+        zel::net::TNetSession* guest = HostNow->TakeGuest();
+        // The host goes, but not from inside its own signal.
+        HostNow.release()->deleteLater();
+        Joined(guest);
+    });
+    connect(HostNow.get(), &zel::net::TNetHost::LockChanged, this,
+            [this](bool locked, const QString& text) {
+                if (Window) Window->ShowLockout(locked ? text : QString());
+            });
+    if (Window) {
+        Window->ShowError({});
+        Window->ShowHosting(OwnAddresses(), HostNow->Port(), joinCode);
+        Window->ShowWaitingText(text::WaitingForGuest());
+    }
+    if (UseAvahi) {
+        Publisher = std::make_unique<zel::net::TAvahiPublisher>();
+        Publisher->Publish(hostName, QSysInfo::machineHostName(), HostNow->Port());
+    }
+    return true;
+}
+
+void TNetFlow::Join(const QString& address, const QString& code, const QString& name) {
+    Cancel();
+    OpenWindow();
+    const zel::net::TJoinTarget target = zel::net::ReadJoinForm(address, code);
+    if (!target.Where) {
+        Failed(target.Error);
+        return;
+    }
+    auto* session = new TNetSession(this);
+    session->SetTiming(Timing);
+    session->SetGameVersion(QStringLiteral(ZELVARY_VERSION));
+    SessionNow = session;
+    connect(session, &TNetSession::Joined, this, [this, session] { Joined(session); });
+    connect(session, &TNetSession::Refused, this,
+            [this](zel::net::TRefusal, const QString& text) { Failed(text); });
+    connect(session, &TNetSession::ConnectFailed, this, &TNetFlow::Failed);
+    if (Window) {
+        Window->ShowError({});
+        Window->ShowJoining(Connecting);
+    }
+    session->Join(*target.Where, code, OrDefault(name, DefaultPlayerName2));
+}
+
+void TNetFlow::Cancel() {
+    StopHosting();
+    if (SessionNow && SessionNow->Stage() < zel::net::ssNames) {
+        SessionNow->disconnect(this);
+        SessionNow->Leave();
+        SessionNow->deleteLater();
+        SessionNow = nullptr;
+    }
+    if (Window) Window->ShowIdle();
+}
+
+void TNetFlow::StopHosting() {
+    if (Publisher) Publisher->Withdraw();
+    Publisher.reset();
+    if (HostNow) HostNow->Stop();
+    HostNow.reset();
+}
+
+void TNetFlow::Browse(bool on) {
+    if (!on || !Window) {
+        Browser.reset();
+        return;
+    }
+    if (Browser) return;
+    if (!UseAvahi) {
+        Window->ShowCannotSearch(text::CannotSearch());
+        return;
+    }
+    Window->lsGames->clear();
+    Browser = std::make_unique<zel::net::TAvahiBrowser>();
+    connect(Browser.get(), &zel::net::TAvahiBrowser::GameFound, this,
+            [this](const zel::net::TFoundGame& game) {
+                if (!Window) return;
+                const QString where = AddressWithPort(game.Address, game.Port);
+                Window->AddGame(game.ServiceName,
+                                text::ServiceName(game.Player, game.Machine) +
+                                    QStringLiteral(" — ") + where,
+                                where);
+            });
+    connect(Browser.get(), &zel::net::TAvahiBrowser::GameLost, this, [this](const QString& name) {
+        if (Window) Window->RemoveGame(name);
+    });
+    connect(Browser.get(), &zel::net::TAvahiBrowser::Unavailable, this, [this](const QString& t) {
+        if (Window) Window->ShowCannotSearch(t);
+    });
+    Browser->Start();
+}
+
+// The other player is in: the names window comes back with his name, whatever was on.
+void TNetFlow::Joined(zel::net::TNetSession* session) {
+    StopHosting();
+    SessionNow = session;
+    session->setParent(this);
+    const TSide remote = session->RemoteSide();
+    SeatNow = new TRemoteSeat(Flow, *session, this);
+    Flow.SetFixedSeat(remote, SeatNow);
+    Flow.SetRemotePlayer(remote, session->PeerName());
+    Flow.PlayHandler = [this](const QString& name1, const QString& name2) {
+        if (!SessionNow) return;
+        const QString own = SessionNow->LocalSide() == sdRoaches ? name1 : name2;
+        if (!SessionNow->SendNamesReady(own)) return;
+        Flow.ShowNamesWaiting(true);
+        Flow.ShowStatus(text::WaitingForGuest());
+    };
+    Flow.AgainHandler = [this] {
+        if (SessionNow) SessionNow->SendAgain();
+        Flow.ShowStatus(text::WaitingForGuest());
+    };
+    Flow.RestartHandler = [this] { Leave(); };
+    connect(session, &TNetSession::RemoteNamesReady, this, [this](const QString& name) {
+        if (SessionNow) Flow.SetRemotePlayer(SessionNow->RemoteSide(), name);
+    });
+    connect(session, &TNetSession::MatchStarting, this, &TNetFlow::MatchStarting);
+    connect(session, &TNetSession::PeerLeft, this,
+            [this](zel::net::TSessionEnd, const QString& text) { Ended(text); });
+    connect(session, &TNetSession::ProtocolError, this, &TNetFlow::Ended);
+    if (Window) {
+        Window->ShowIdle();
+        if (Window->isVisible()) Window->close();
+    }
+    Flow.BackToNames();
+}
+
+void TNetFlow::MatchStarting(quint64 seed) {
+    if (!SessionNow) return;
+    Deal = std::make_unique<zel::net::TDealRandom>(seed);
+    Flow.SetDealSource(Deal.get());
+    Flow.ShowNamesWaiting(false);
+    Flow.ShowStatus({});
+    const auto& names = SessionNow->State().PlayerName;
+    Flow.StartMatchWithNames(QString::fromStdString(names[sdRoaches]),
+                             QString::fromStdString(names[sdFlies]));
+}
+
+void TNetFlow::Leave() {
+    if (!SessionNow) return;
+    SessionNow->disconnect(this);
+    SessionNow->Leave();
+    Ended({});
+}
+
+// The network match is over: this machine goes back to two players at one table.
+void TNetFlow::Ended(const QString& text) {
+    if (SessionNow) {
+        const TSide remote = SessionNow->RemoteSide();
+        SessionNow->disconnect(this);
+        SessionNow->deleteLater();
+        SessionNow = nullptr;
+        Flow.SetFixedSeat(remote, nullptr);
+    }
+    if (SeatNow) {
+        SeatNow->Stop();
+        SeatNow->deleteLater();
+        SeatNow = nullptr;
+    }
+    Flow.PlayHandler = nullptr;
+    Flow.AgainHandler = nullptr;
+    Flow.RestartHandler = nullptr;
+    Flow.SetDealSource(nullptr);
+    Flow.SetRemotePlayer(std::nullopt);
+    Flow.ShowNamesWaiting(false);
+    Flow.BackToNames();
+    if (!text.isEmpty()) Notify(text);
+}
+
+void TNetFlow::Failed(const QString& text) {
+    if (SessionNow && SessionNow->Stage() < zel::net::ssNames) {
+        SessionNow->disconnect(this);
+        SessionNow->deleteLater();
+        SessionNow = nullptr;
+    }
+    if (Window) {
+        Window->ShowIdle();
+        Window->ShowError(text);
+    }
+    if (ExitOnFailure) Notify(text, [] { QCoreApplication::exit(1); });
+}
+
+void TNetFlow::Notify(const QString& text, std::function<void()> answered) {
+    emit Noticed(text);
+    if (ShowNotice) {
+        ShowNotice(text, std::move(answered));
+        return;
+    }
+    auto* box = new QMessageBox(QMessageBox::Information, QString::fromUtf8(ApplicationTitle), text,
+                                QMessageBox::Ok);
+    box->setObjectName(QStringLiteral("NetNotice"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QMessageBox::finished, this, [answered = std::move(answered)] {
+        if (answered) answered();
+    });
+    box->open();
+}
+
+} // namespace zel::win

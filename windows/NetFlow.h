@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The match flow's network part: hosting or joining from the network window or the command
+// line, the names of a network match, its start on the shared deal, "Еще раз" on both machines,
+// and its end for both when either player leaves. The other machine's player sits at his side
+// as a TRemoteSeat; the flow plays everything else as it always does.
+
+#include <QHostAddress>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+#include "net/Session.h"
+#include "windows/NetSeat.h"
+
+namespace zel::net {
+class TNetHost;
+class TAvahiBrowser;
+class TAvahiPublisher;
+class TDealRandom;
+} // namespace zel::net
+
+namespace zel::win {
+
+class TMatchFlow;
+class TfmNet;
+
+class TNetFlow : public QObject {
+    Q_OBJECT
+  public:
+    TNetFlow(TMatchFlow& flow, TfmNet& window);
+    ~TNetFlow() override; // leaves a network match under way
+
+    // "Сетевая игра…".
+    void OpenWindow();
+    // Hosts on the port (0: any free one) with the code (empty: a fresh one); false, with the
+    // reason shown, when the port cannot be opened.
+    bool Host(quint16 port, const QString& code = {}, const QString& name = {});
+    // Joins the game at the address ("host", "host:port", IPv4 or IPv6) with its code.
+    void Join(const QString& address, const QString& code, const QString& name = {});
+    // Stops hosting or joining before a match.
+    void Cancel();
+    // Leaves the network match: the other player is told, this machine plays on by itself.
+    void Leave();
+
+    // Started with --join: a refused or failed connection, once its message is answered, ends
+    // the program with exit code 1.
+    bool ExitOnFailure = false;
+    // Tests shorten the heartbeats and fix the deals' seeds; the Avahi classes stay off.
+    zel::net::TNetTiming Timing;
+    zel::net::TNetSession::TSeedSource SeedSource;
+    bool UseAvahi = true;
+    QHostAddress ListenAddress = QHostAddress::Any; // tests: loopback only
+    // The message of a network match's end or of a failed join; `answered` runs once the
+    // player has read it. A message box by default.
+    std::function<void(const QString& text, std::function<void()> answered)> ShowNotice;
+
+    zel::net::TNetHost* Hosting() const { return HostNow.get(); }
+    zel::net::TNetSession* Session() const { return SessionNow; }
+    TRemoteSeat* Seat() const { return SeatNow; }
+
+  signals:
+    // A network match's end or a failed join was reported (tests).
+    void Noticed(const QString& text);
+
+  private:
+    void Joined(zel::net::TNetSession* session);
+    void MatchStarting(quint64 seed);
+    void Ended(const QString& text);
+    void Failed(const QString& text);
+    void Notify(const QString& text, std::function<void()> answered = {});
+    void StopHosting();
+    void Browse(bool on);
+
+    TMatchFlow& Flow;
+    QPointer<TfmNet> Window;
+    std::unique_ptr<zel::net::TNetHost> HostNow;
+    std::unique_ptr<zel::net::TAvahiPublisher> Publisher;
+    std::unique_ptr<zel::net::TAvahiBrowser> Browser;
+    QPointer<zel::net::TNetSession> SessionNow;
+    QPointer<TRemoteSeat> SeatNow;
+    std::unique_ptr<zel::net::TDealRandom> Deal;
+};
+
+} // namespace zel::win

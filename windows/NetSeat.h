@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// A player at another machine: the third kind of seat. What the local side does is sent as it
+// is told (OpponentActed); the other side's actions arrive from the session and are played on
+// this machine through the flow's own calls, in order, each when the local match has come to
+// it (an animation here may lag behind the messages).
+
+#include <QElapsedTimer>
+#include <QObject>
+
+#include <deque>
+
+#include "core/Side.h"
+#include "windows/Seats.h"
+
+class QTimer;
+
+namespace zel::net {
+class TNetSession;
+} // namespace zel::net
+
+namespace zel::win {
+
+class TMatchFlow;
+
+class TRemoteSeat : public QObject, public ISeat {
+    Q_OBJECT
+  public:
+    TRemoteSeat(TMatchFlow& flow, zel::net::TNetSession& session, QObject* parent = nullptr);
+
+    // Each remote rip is framed this long before it is torn, as the computer's are.
+    int MarkMs = TComputerSeat::MarkMs;
+    static constexpr int WaitMs = 20; // an action the local match is not ready for looks again
+
+    TSide Side() const { return OwnSide; }
+    // Remote actions not yet played here (tests).
+    int Pending() const { return int(Queue.size()); }
+
+    bool TakesLocalInput() const override { return false; }
+    void HandoverShown() override { Pump(); }
+    void DrawAwaited() override { Pump(); }
+    void DrawRunning() override { Pump(); }
+    void RipsLeft(int) override { Pump(); }
+    void OpponentActed(const TSeatAction& action) override;
+    void Stop() override;
+
+  signals:
+    // A remote rip's tearing begins here: the measuring tool's mark.
+    void RemoteRipStarted(int col, int row);
+
+  private:
+    void Arrived(const TSeatAction& action);
+    void Pump();
+    bool PlayHead();
+    void Retry(int ms);
+    void TearMarked(int col, int row);
+
+    TMatchFlow& Flow;
+    zel::net::TNetSession& Session;
+    TSide OwnSide;
+    std::deque<TSeatAction> Queue;
+    QTimer* StepTimer = nullptr;
+    bool Marking = false;
+    QElapsedTimer DrawShown; // since the remote draw started here
+};
+
+} // namespace zel::win

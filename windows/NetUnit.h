@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "windows/widgets/DialogParts.h"
+
+namespace zel::win {
+
+// "Сетевая игра…": host a game (its addresses, port and join code while it waits for the
+// other player) or join one, found on the local network or typed as an address, with the code.
+class TfmNet : public TDialogForm {
+    Q_OBJECT
+  public:
+    explicit TfmNet(QWidget* parent = nullptr);
+    ~TfmNet() override;
+
+    QLineEdit* edName = nullptr;
+    QLineEdit* edPort = nullptr;
+    QPushButton* btHost = nullptr;
+    QLabel* lbHosting = nullptr; // addresses, port and code
+    QLabel* lbWaiting = nullptr;
+    QLabel* lbLock = nullptr;
+    QPushButton* btCancel = nullptr;
+    QListWidget* lsGames = nullptr;
+    QLineEdit* edAddress = nullptr;
+    QLineEdit* edCode = nullptr;
+    QPushButton* btJoin = nullptr;
+    QLabel* lbError = nullptr;
+    QPushButton* btClose = nullptr;
+
+    static inline const QString TextTitle = QStringLiteral("Сетевая игра");
+    static inline const QString TextHost = QStringLiteral("Создать игру");
+    static inline const QString TextJoin = QStringLiteral("Подключиться");
+
+    // What the flow has the window show.
+    void ShowHosting(const QStringList& addresses, quint16 port, const QString& code);
+    void ShowWaitingText(const QString& text);
+    void ShowLockout(const QString& text); // empty: none
+    void ShowJoining(const QString& text); // "Подключаемся…", empty when over
+    void ShowIdle();                       // neither hosting nor joining
+    void ShowError(const QString& text);
+    void AddGame(const QString& key, const QString& text, const QString& address);
+    void RemoveGame(const QString& key);
+    void ShowCannotSearch(const QString& text);
+    void SetAddress(const QString& address, const QString& code);
+    QString PlayerName() const;
+
+  signals:
+    void HostClicked(const QString& name, const QString& port);
+    void JoinClicked(const QString& name, const QString& address, const QString& code);
+    void CancelClicked();
+    void Shown();
+    void Hidden();
+
+  protected:
+    void FormShow() override;
+    void FormClose() override;
+};
+
+} // namespace zel::win
