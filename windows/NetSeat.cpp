@@ -21,10 +21,12 @@ TRemoteSeat::TRemoteSeat(TMatchFlow& flow, zel::net::TNetSession& session, QObje
     connect(&session, &S::RemoteAcknowledge, this,
             [this] { Arrived({TSeatAction::saHandoverAcknowledged}); });
     connect(&session, &S::RemoteDrawStart, this, [this] { Arrived({TSeatAction::saDrawStarted}); });
-    connect(&session, &S::RemoteDrawStop, this,
-            [this](int count) { Arrived({TSeatAction::saDrawStopped, count}); });
-    connect(&session, &S::RemoteRip, this,
-            [this](int col, int row) { Arrived({TSeatAction::saRip, 0, col, row}); });
+    connect(&session, &S::RemoteDrawStop, this, [this](int count) {
+        Arrived({TSeatAction::saDrawStopped, count});
+    });
+    connect(&session, &S::RemoteRip, this, [this](int col, int row) {
+        Arrived({TSeatAction::saRip, 0, col, row});
+    });
 }
 
 void TRemoteSeat::OpponentActed(const TSeatAction& action) {
@@ -70,8 +72,7 @@ void TRemoteSeat::Pump() {
 bool TRemoteSeat::PlayHead() {
     const TSeatAction action = Queue.front();
     const auto& s = Flow.Match().State();
-    if (s.CurrentSide != OwnSide || s.Phase == tpNamesEntry || s.Phase == tpMatchOver)
-        return false;
+    if (s.CurrentSide != OwnSide || s.Phase == tpNamesEntry || s.Phase == tpMatchOver) return false;
     switch (action.Kind) {
     case TSeatAction::saHandoverAcknowledged:
         // The person here may have closed the other player's handover window already.

@@ -81,8 +81,8 @@ TfmNet::TfmNet(QWidget* parent) : TDialogForm(parent) {
     edCode = new QLineEdit(this);
     edCode->setObjectName(QStringLiteral("edCode"));
     edCode->setMaxLength(6);
-    edCode->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]{0,6}")), edCode));
+    edCode->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), edCode));
     auto* codeLabel = new QLabel(QStringLiteral("&Код:"), this);
     codeLabel->setBuddy(edCode);
     btJoin = new QPushButton(TextJoin, this);
@@ -143,10 +143,11 @@ void TfmNet::FormClose() {
 }
 
 void TfmNet::ShowHosting(const QStringList& addresses, quint16 port, const QString& code) {
-    lbHosting->setText(QStringLiteral("Адреса этого компьютера: %1\nПорт: %2\nКод для соперника: %3")
-                           .arg(addresses.join(QStringLiteral(", ")))
-                           .arg(port)
-                           .arg(code));
+    lbHosting->setText(
+        QStringLiteral("Адреса этого компьютера: %1\nПорт: %2\nКод для соперника: %3")
+            .arg(addresses.join(QStringLiteral(", ")))
+            .arg(port)
+            .arg(code));
     lbHosting->show();
     lbWaiting->show();
     btCancel->show();

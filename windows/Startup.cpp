@@ -19,6 +19,8 @@
 
 #include "assets/Pictures.h"
 #include "core/Match.h"
+#include "net/Protocol.h"
+#include "net/Texts.h"
 #include "sound/SystemAudio.h"
 #include "windows/AbUnit.h"
 #include "windows/AnnoUnit.h"
@@ -30,6 +32,7 @@
 #include "windows/MainUnit.h"
 #include "windows/MatchFlow.h"
 #include "windows/NamesUnit.h"
+#include "windows/NetFlow.h"
 #include "windows/NetUnit.h"
 #include "windows/RestartUnit.h"
 #include "windows/WinrUnit.h"
@@ -131,6 +134,14 @@ int TProgram::Run() {
     }
     if (Demonstration) MatchFlow->StartDemonstration();
     MainWindow()->show();
+    if (TNetFlow* net = MatchFlow->Net()) {
+        if (Network.Kind == TNetCommand::nkHost)
+            net->Host(Network.Port ? Network.Port : zel::net::DefaultPort, Network.Code);
+        if (Network.Kind == TNetCommand::nkJoin) {
+            net->ExitOnFailure = true;
+            net->Join(Network.Address, Network.Code);
+        }
+    }
     return QApplication::exec();
 }
 
@@ -139,6 +150,10 @@ const char* ProgramVersion() {
 }
 
 std::optional<int> AnswerCommandLine(int argc, char** argv, std::FILE* out) {
+    if (const TNetCommand net = NetworkAsked(argc, argv); !net.Error.isEmpty()) {
+        std::fprintf(out, "zelvary: %s\n", qPrintable(net.Error));
+        return 2;
+    }
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
             std::fprintf(out, "%s %s\n", ApplicationTitle, ProgramVersion());
@@ -150,6 +165,39 @@ std::optional<int> AnswerCommandLine(int argc, char** argv, std::FILE* out) {
         }
     }
     return std::nullopt;
+}
+
+TNetCommand NetworkAsked(int argc, char** argv) {
+    TNetCommand net;
+    bool codeGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        const bool hasValue = i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0;
+        if (std::strcmp(argv[i], "--host") == 0) {
+            net.Kind = TNetCommand::nkHost;
+            if (!hasValue) continue;
+            bool number = false;
+            const uint port = QString::fromLocal8Bit(argv[++i]).toUInt(&number);
+            if (!number || port == 0 || port > 65535)
+                net.Error = QStringLiteral("порт — это число от 1 до 65535, а не «%1»")
+                                .arg(QString::fromLocal8Bit(argv[i]));
+            else
+                net.Port = quint16(port);
+        } else if (std::strcmp(argv[i], "--join") == 0) {
+            net.Kind = TNetCommand::nkJoin;
+            net.Address = hasValue ? QString::fromLocal8Bit(argv[++i]) : QString();
+            if (!zel::net::ParseHostPort(net.Address))
+                net.Error = zel::net::text::BadAddress(net.Address);
+        } else if (std::strcmp(argv[i], "--code") == 0) {
+            codeGiven = true;
+            net.Code = hasValue ? QString::fromLocal8Bit(argv[++i]) : QString();
+        }
+    }
+    if (!net.Error.isEmpty()) return net;
+    if ((codeGiven || net.Kind == TNetCommand::nkJoin) && !zel::net::IsJoinCode(net.Code))
+        net.Error = zel::net::text::BadCode();
+    if (codeGiven && net.Kind == TNetCommand::nkNone)
+        net.Error = QStringLiteral("--code нужен вместе с --host или --join");
+    return net;
 }
 
 bool DemonstrationAsked(int argc, char** argv) {
@@ -222,6 +270,7 @@ int RunProgram(int argc, char** argv) {
     zel::TSeededRandom random(zel::TSeededRandom::ClockSeed());
     TProgram program(random, [] { return zel::snd::OpenSystemAudio(DataDir().toStdString()); });
     program.Demonstration = DemonstrationAsked(argc, argv);
+    program.Network = NetworkAsked(argc, argv);
     return program.Run();
 }
 

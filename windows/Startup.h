@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTranslator>
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -24,6 +25,18 @@ class IAudioSystem;
 namespace zel::win {
 
 class TForm5;
+
+// What the command line asks of network play: "--host [PORT] [--code NNNNNN]" or
+// "--join HOST[:PORT] --code NNNNNN"; Error says what is wrong with it.
+struct TNetCommand {
+    enum TKind : std::uint8_t { nkNone, nkHost, nkJoin };
+    TKind Kind = nkNone;
+    quint16 Port = 0; // --host: 0 for the default port
+    QString Address;  // --join
+    QString Code;     // --host: empty for a fresh one
+    QString Error;
+};
+TNetCommand NetworkAsked(int argc, char** argv);
 class TMainForm;
 class TMatchFlow;
 
@@ -64,6 +77,8 @@ class TProgram {
     TMainForm* MainWindow() const;
     // Runs a demonstration instead of opening the names window first ("--demo").
     bool Demonstration = false;
+    // Hosts or joins a network game once the windows are up ("--host", "--join").
+    TNetCommand Network;
 
   private:
     void DestroyWindows();
@@ -87,9 +102,18 @@ std::optional<int> AnswerCommandLine(int argc, char** argv, std::FILE* out);
 // Whether the command line asks for a demonstration.
 bool DemonstrationAsked(int argc, char** argv);
 inline constexpr const char* UsageText =
-    "Использование: zelvary [--demo] [--help] [--version]\n"
-    "Зельвары Pro: игра для двоих за одним компьютером. Игра запускается без параметров.\n"
+    "Использование: zelvary [--demo] [--host [ПОРТ] [--code КОД]]\n"
+    "               [--join КОМПЬЮТЕР[:ПОРТ] --code КОД] [--help] [--version]\n"
+    "Зельвары Pro: игра для двоих за одним компьютером или на двух по сети.\n"
+    "Игра запускается без параметров.\n"
     "  --demo     сразу показать демонстрацию: компьютер играет за обе стороны\n"
+    "  --host [ПОРТ] [--code КОД]\n"
+    "             сразу создать сетевую игру (порт по умолчанию 47122; код из шести\n"
+    "             цифр, если не задан, выбирается сам) и ждать соперника\n"
+    "  --join КОМПЬЮТЕР[:ПОРТ] --code КОД\n"
+    "             сразу подключиться к сетевой игре: имя или адрес компьютера (IPv4,\n"
+    "             IPv6 в [скобках] с портом), код из шести цифр; если подключиться\n"
+    "             не удалось, игра называет причину и завершается с кодом 1\n"
     "  --help     показать эту справку и выйти\n"
     "  --version  показать версию и выйти\n";
 

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "net/Texts.h"
 #include "sound/SoundEvents.h"
 #include "tests/windows/WindowFixture.h"
 
@@ -312,6 +313,23 @@ void TstDesktop::commandLine_data() {
                              << QStringLiteral("Зельвары Pro %1\n").arg(ProgramVersion());
     QTest::newRow("help") << QStringList{"--help"} << 0 << QString::fromUtf8(UsageText);
     QTest::newRow("Qt's own option is Qt's") << QStringList{"-platform", "offscreen"} << -1 << "";
+    // Network play: the game starts, or a malformed option is named and ends it with 2.
+    const auto said = [](const QString& text) { return QStringLiteral("zelvary: %1\n").arg(text); };
+    QTest::newRow("host") << QStringList{"--host"} << -1 << "";
+    QTest::newRow("host, port and code")
+        << QStringList{"--host", "5000", "--code", "123456"} << -1 << "";
+    QTest::newRow("join") << QStringList{"--join", "[::1]:5000", "--code", "123456"} << -1 << "";
+    QTest::newRow("join without a code")
+        << QStringList{"--join", "127.0.0.1"} << 2 << said(zel::net::text::BadCode());
+    QTest::newRow("join without an address")
+        << QStringList{"--join", "--code", "123456"} << 2 << said(zel::net::text::BadAddress({}));
+    QTest::newRow("a code of letters")
+        << QStringList{"--host", "--code", "12345a"} << 2 << said(zel::net::text::BadCode());
+    QTest::newRow("port 0") << QStringList{"--host", "0"} << 2
+                            << said(QStringLiteral("порт — это число от 1 до 65535, а не «0»"));
+    QTest::newRow("a code alone") << QStringList{"--code", "123456"} << 2
+                                  << said(
+                                         QStringLiteral("--code нужен вместе с --host или --join"));
 }
 
 void TstDesktop::commandLine() {

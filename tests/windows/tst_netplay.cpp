@@ -90,6 +90,8 @@ class TestNetPlay : public QObject {
     void wholeMatchesOnBothMachinesEndAlike();
     void peerLostMidMatchBringsTheNamesWindowBack();
     void leavingEndsTheMatchForBoth();
+    void joinFromTheCommandLineThatFailsEndsWithOne_data();
+    void joinFromTheCommandLineThatFailsEndsWithOne();
 };
 
 // Two matches: the first played to its end on both machines, which must end in the same state;
@@ -160,6 +162,48 @@ void TestNetPlay::leavingEndsTheMatchForBoth() {
     QVERIFY(host.Notices.isEmpty()); // who leaves is told nothing
     QTRY_VERIFY(NamesForm->isVisible());
     QVERIFY(NamesForm->Edit2->isEnabled());
+}
+
+// "--join": the reason is shown, and once it is answered the program ends with exit code 1.
+void TestNetPlay::joinFromTheCommandLineThatFailsEndsWithOne_data() {
+    QTest::addColumn<bool>("hostThere");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("nobody hosts") << false
+                                  << zel::net::text::CannotReach(
+                                         QStringLiteral("127.0.0.1"),
+                                         QAbstractSocket::ConnectionRefusedError);
+    QTest::newRow("a wrong code") << true << zel::net::text::WrongCode();
+}
+
+void TestNetPlay::joinFromTheCommandLineThatFailsEndsWithOne() {
+    QFETCH(bool, hostThere);
+    QFETCH(QString, reason);
+    zel::net::TNetHost host;
+    QVERIFY(host.Listen(0, QStringLiteral("111111"), QStringLiteral("ХОЗЯИН"),
+                        QHostAddress::LocalHost));
+    const quint16 port = host.Port();
+    if (!hostThere) host.Stop();
+
+    QByteArray address = QStringLiteral("127.0.0.1:%1").arg(port).toUtf8();
+    QByteArray args[] = {"zelvary", "--join", address, "--code", "222222"};
+    char* argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data(), args[4].data()};
+    zel::TScriptedRandom random(1);
+    zel::snd::TFakeAudioSystem audio;
+    TProgram program(random, audio);
+    program.Network = NetworkAsked(5, argv);
+    QVERIFY(program.Network.Error.isEmpty());
+    QStringList notices;
+    program.AfterWindowCreated = [&](int window) {
+        if (window != TProgram::WindowCount) return;
+        TNetFlow& net = *program.Flow()->Net();
+        net.UseAvahi = false;
+        net.ShowNotice = [&](const QString& text, std::function<void()> answered) {
+            notices << text;
+            QTimer::singleShot(0, answered);
+        };
+    };
+    QCOMPARE(program.Run(), 1);
+    QCOMPARE(notices, QStringList{reason});
 }
 
 int main(int argc, char** argv) {
