@@ -51,6 +51,7 @@ void TRemoteSeat::Stop() {
     Queue.clear();
     if (Marking) Flow.HideMark();
     Marking = false;
+    ++MarkNumber;
 }
 
 void TRemoteSeat::Arrived(const TSeatAction& action) {
@@ -107,7 +108,9 @@ bool TRemoteSeat::PlayHead() {
         Flow.MarkCell(action.Col, action.Row);
         Marking = true;
         QTimer::singleShot(MarkMs, this,
-                           [this, col = action.Col, row = action.Row] { TearMarked(col, row); });
+                           [this, number = ++MarkNumber, col = action.Col, row = action.Row] {
+                               if (number == MarkNumber) TearMarked(col, row);
+                           });
         return false;
     }
     return false;

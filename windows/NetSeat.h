@@ -62,6 +62,7 @@ class TRemoteSeat : public QObject, public ISeat {
     std::deque<TSeatAction> Queue;
     QTimer* StepTimer = nullptr;
     bool Marking = false;
+    unsigned MarkNumber = 0; // a stopped mark's timer finds a newer number
     QElapsedTimer DrawShown; // since the remote draw started here
 };
 
