@@ -173,7 +173,7 @@ class TstHelp : public QObject {
              QRegularExpression(QStringLiteral("name=\"([\\w-]+)\"")).globalMatch(html)) {
             anchors << m.captured(1);
         }
-        QCOMPARE(targets.size(), 12);
+        QCOMPARE(targets.size(), 13);
         QCOMPARE(targets, anchors);
     }
 

@@ -91,8 +91,9 @@ int main(int argc, char** argv) {
         zel::net::TNetSession* session = net.Session();
         if (!session || sessionSeen) return;
         sessionSeen = true;
-        QObject::connect(session, &zel::net::TNetSession::RemoteRip,
-                         [&](int col, int row) { arrived[{col, row}] = Now(); });
+        QObject::connect(session, &zel::net::TNetSession::RemoteRip, [&](int col, int row) {
+            arrived[{col, row}] = Now();
+        });
         QObject::connect(session, &zel::net::TNetSession::RemoteDrawStop,
                          [&] { firstOfTurn = true; });
     });
