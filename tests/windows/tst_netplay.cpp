@@ -5,12 +5,14 @@
 // their turns.
 
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <cstring>
 
 #include "net/Host.h"
 #include "net/MatchSync.h"
+#include "net/Protocol.h"
 #include "net/Texts.h"
 #include "tests/windows/NetPlayer.h"
 #include "tests/windows/WindowFixture.h"
@@ -27,7 +29,7 @@ namespace {
 constexpr std::uint64_t DealSeed = 20261217;
 const QString Code = QStringLiteral("246813");
 constexpr int MaxTurns = 300;     // a match takes far fewer
-constexpr int SafetyMs = 600'000; // only if the match hangs
+constexpr int SafetyMs = 120'000; // only if the match hangs: one takes about ten seconds
 
 // The other game instance, joined as the flies; its lines as it printed them.
 class TPeer {
@@ -66,8 +68,12 @@ struct THost {
         connect();
     }
     void connect() {
-        QObject::connect(&Player, &TNetPlayer::MatchOver,
-                         [this](quint64 digest) { Digests << QString::number(digest); });
+        QObject::connect(&Player, &TNetPlayer::MatchOver, [this](quint64 digest) {
+            Digests << QString::number(digest);
+            const auto* session = Player.Net().Session();
+            Referee << (session ? QString::number(zel::net::StateDigest(session->State()))
+                                : QString());
+        });
     }
     bool Host() { return Player.Net().Host(0, Code); }
     quint16 Port() { return Player.Net().Hosting()->Port(); }
@@ -79,7 +85,8 @@ struct THost {
     TTestProgram Program{7, noRunning};
     TNetPlayer Player;
     QStringList Notices;
-    QStringList Digests;
+    QStringList Digests; // the game's match as each ended
+    QStringList Referee; // the session's referee then
 };
 
 } // namespace
@@ -90,6 +97,7 @@ class TestNetPlay : public QObject {
     void wholeMatchesOnBothMachinesEndAlike();
     void peerLostMidMatchBringsTheNamesWindowBack();
     void leavingEndsTheMatchForBoth();
+    void networkWindowHostsShowsTheLockoutAndCancels();
     void joinFromTheCommandLineThatFailsEndsWithOne_data();
     void joinFromTheCommandLineThatFailsEndsWithOne();
 };
@@ -120,6 +128,8 @@ void TestNetPlay::wholeMatchesOnBothMachinesEndAlike() {
              QStringLiteral("ГОСТЬ"));
     QTRY_COMPARE_WITH_TIMEOUT(peer.With(QStringLiteral("over")).size(), 1, 20000);
     QCOMPARE(peer.With(QStringLiteral("over")).front(), host.Digests.front());
+    // The game's match went where the session's referee did.
+    QCOMPARE(host.Referee.front(), host.Digests.front());
 
     QTRY_VERIFY_WITH_TIMEOUT(host.Player.Seat.Matches == 2 && host.Playing(), 20000);
     QCOMPARE(host.Player.Net().Session()->Seed(), DealSeed + 1);
@@ -162,6 +172,56 @@ void TestNetPlay::leavingEndsTheMatchForBoth() {
     QVERIFY(host.Notices.isEmpty()); // who leaves is told nothing
     QTRY_VERIFY(NamesForm->isVisible());
     QVERIFY(NamesForm->Edit2->isEnabled());
+}
+
+// "Игра" → "Сетевая игра…": without Avahi the list says it cannot search; a wrong address is
+// named; hosting shows the port and code and waits; five wrong codes lock the door, and the
+// window says so; "Отмена" stops listening.
+void TestNetPlay::networkWindowHostsShowsTheLockoutAndCancels() {
+    TTestProgram program;
+    TNetFlow& net = *Flow()->Net();
+    net.UseAvahi = false;
+    net.ListenAddress = QHostAddress::LocalHost;
+    Parts(*MainForm).btNetwork->trigger();
+    QTRY_VERIFY(fmNet->isVisible());
+    QVERIFY(!MainForm->isEnabled());
+    QCOMPARE(fmNet->lsGames->count(), 1);
+    QCOMPARE(fmNet->lsGames->item(0)->text(), zel::net::text::CannotSearch());
+
+    fmNet->edAddress->setText(QStringLiteral("[::1"));
+    fmNet->edCode->setText(Code);
+    fmNet->btJoin->click();
+    QVERIFY(!fmNet->lbError->text().isEmpty());
+    QCOMPARE(fmNet->lbError->text(), zel::net::ReadJoinForm(QStringLiteral("[::1"), Code).Error);
+
+    fmNet->edPort->setText(QStringLiteral("0"));
+    fmNet->btHost->click();
+    QVERIFY(net.Hosting() && net.Hosting()->Listening());
+    const QString code = net.Hosting()->Code();
+    QVERIFY(zel::net::IsJoinCode(code));
+    QVERIFY(fmNet->lbHosting->text().contains(code));
+    QVERIFY(fmNet->lbHosting->text().contains(QString::number(net.Hosting()->Port())));
+    QCOMPARE(fmNet->lbWaiting->text(), zel::net::text::WaitingForGuest());
+    QVERIFY(fmNet->lbLock->isHidden());
+
+    const QString wrong =
+        code == QStringLiteral("000000") ? QStringLiteral("111111") : QStringLiteral("000000");
+    for (int i = 0; i < zel::net::WrongCodesBeforeLock; ++i) {
+        zel::net::TNetSession guest;
+        QSignalSpy refused(&guest, &zel::net::TNetSession::Refused);
+        guest.Join({QStringLiteral("127.0.0.1"), net.Hosting()->Port()}, wrong,
+                   QStringLiteral("ГОСТЬ"));
+        QTRY_COMPARE(refused.size(), 1);
+    }
+    QTRY_VERIFY(fmNet->lbLock->isVisible());
+    QCOMPARE(fmNet->lbLock->text(), zel::net::text::HostLockedOut());
+
+    fmNet->btCancel->click();
+    QVERIFY(!net.Hosting());
+    QVERIFY(fmNet->btHost->isEnabled());
+    fmNet->btClose->click();
+    QTRY_VERIFY(!fmNet->isVisible());
+    QVERIFY(MainForm->isEnabled());
 }
 
 // "--join": the reason is shown, and once it is answered the program ends with exit code 1.
