@@ -185,6 +185,16 @@ void TNetFlow::Joined(zel::net::TNetSession* session) {
     const TSide remote = session->RemoteSide();
     SeatNow = new TRemoteSeat(Flow, *session, this);
     Flow.SetFixedSeat(remote, SeatNow);
+    connect(SeatNow, &TRemoteSeat::Diverged, this, [this] {
+        if (!SessionNow) return;
+        zel::net::TMessage fault;
+        fault.Kind = zel::net::mkLeave;
+        fault.Reason = zel::net::lrFault;
+        SessionNow->SendUnchecked(fault);
+        SessionNow->disconnect(this);
+        SessionNow->Leave();
+        Ended(text::Mismatch());
+    });
     Flow.SetRemotePlayer(remote, session->PeerName());
     Flow.PlayHandler = [this](const QString& name1, const QString& name2) {
         if (!SessionNow) return;

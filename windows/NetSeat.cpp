@@ -48,6 +48,7 @@ void TRemoteSeat::OpponentActed(const TSeatAction& action) {
 
 void TRemoteSeat::Stop() {
     StepTimer->stop();
+    Stuck.invalidate();
     Queue.clear();
     if (Marking) Flow.HideMark();
     Marking = false;
@@ -66,7 +67,21 @@ void TRemoteSeat::Retry(int ms) {
 void TRemoteSeat::Pump() {
     while (!Queue.empty() && !Marking && PlayHead()) {
     }
-    if (!Queue.empty() && !Marking) Retry(WaitMs);
+    if (Queue.empty() || Marking) {
+        Stuck.invalidate();
+        return;
+    }
+    const TTurnPhase phase = Flow.Match().State().Phase;
+    if (Flow.HeldUp(false) || phase == tpRipRunning) {
+        Stuck.invalidate();
+    } else if (!Stuck.isValid()) {
+        Stuck.start();
+    } else if (Stuck.elapsed() >= StuckMs) {
+        Stop();
+        emit Diverged();
+        return;
+    }
+    Retry(WaitMs);
 }
 
 // Plays the first waiting action when the local match has come to it; false to wait.

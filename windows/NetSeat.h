@@ -32,6 +32,9 @@ class TRemoteSeat : public QObject, public ISeat {
     // Each remote rip is framed this long before it is torn, as the computer's are.
     int MarkMs = TComputerSeat::MarkMs;
     static constexpr int WaitMs = 20; // an action the local match is not ready for looks again
+    // The local match lags behind the messages only by its animations: an action it has not
+    // come to for this long, with no dialog up and no tile tearing, means the two differ.
+    static constexpr int StuckMs = 3000;
 
     TSide Side() const { return OwnSide; }
     // Remote actions not yet played here (tests).
@@ -48,6 +51,8 @@ class TRemoteSeat : public QObject, public ISeat {
   signals:
     // A remote rip's tearing begins here: the measuring tool's mark.
     void RemoteRipStarted(int col, int row);
+    // The local match cannot follow the other machine's actions.
+    void Diverged();
 
   private:
     void Arrived(const TSeatAction& action);
@@ -64,6 +69,7 @@ class TRemoteSeat : public QObject, public ISeat {
     bool Marking = false;
     unsigned MarkNumber = 0; // a stopped mark's timer finds a newer number
     QElapsedTimer DrawShown; // since the remote draw started here
+    QElapsedTimer Stuck;     // since the first action began to wait with nothing in its way
 };
 
 } // namespace zel::win
