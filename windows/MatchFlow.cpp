@@ -415,7 +415,9 @@ void TMatchFlow::ChooseSeats() {
         computer->Stop();
     const int strength = Main ? Main->ComputerStrength() : 2;
     for (TSide side : {sdRoaches, sdFlies}) {
-        const bool computer = DemoOn || (side == sdFlies && Main && Main->ComputerWanted());
+        // In a network match this machine's side is its person's.
+        const bool computer =
+            DemoOn || (side == sdFlies && !RemoteSide && Main && Main->ComputerWanted());
         Seats[side] = computer ? static_cast<ISeat*>(Computers[side].get()) : &Person;
         if (FixedSeats[side] && !DemoOn) Seats[side] = FixedSeats[side];
         Computers[side]->SetStrength(strength);
@@ -449,7 +451,7 @@ int TMatchFlow::DrawInterval() const {
 // The demonstration
 
 void TMatchFlow::StartDemonstration() {
-    if (DemoOn) return;
+    if (DemoOn || RemoteSide) return; // not in a network match
     // The names window is due: the demonstration comes instead.
     if (namestimer->isActive()) {
         DemoAsked = true;

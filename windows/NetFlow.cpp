@@ -70,6 +70,7 @@ void TNetFlow::OpenWindow() {
 }
 
 bool TNetFlow::Host(quint16 port, const QString& code, const QString& name) {
+    Leave(); // a network match under way ends first
     Cancel();
     OpenWindow();
     const QString joinCode = code.isEmpty() ? zel::net::MakeJoinCode() : code;
@@ -107,6 +108,7 @@ bool TNetFlow::Host(quint16 port, const QString& code, const QString& name) {
 }
 
 void TNetFlow::Join(const QString& address, const QString& code, const QString& name) {
+    Leave();
     Cancel();
     OpenWindow();
     const zel::net::TJoinTarget target = zel::net::ReadJoinForm(address, code);
@@ -234,7 +236,7 @@ void TNetFlow::MatchStarting(quint64 seed) {
 }
 
 void TNetFlow::Leave() {
-    if (!SessionNow) return;
+    if (!SessionNow || SessionNow->Stage() < zel::net::ssNames) return;
     SessionNow->disconnect(this);
     SessionNow->Leave();
     Ended({});
