@@ -146,8 +146,11 @@ class TForm : public QWidget {
     // Places the window (its outer size) in the middle of the screen, never above or left of
     // its top-left corner.
     void Centre();
-    // Where Centre() puts the window's top-left corner (its frame's).
+    // Where Centre() puts the window's top-left corner (its frame's). Before the window manager
+    // has framed the window, its frame is taken to be the one last seen round a titled window.
     QPoint CentredPosition() const;
+    // Remembers the window manager's frame round this window, if it has one by now.
+    void NoteFrame() const;
     // The window with its frame; the main window maps its own.
     virtual QSize OuterSize() const { return frameGeometry().size(); }
 
