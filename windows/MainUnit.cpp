@@ -342,6 +342,11 @@ int TMainForm::ComputerStrength() const {
     return btNovice->isChecked() ? 1 : (btMaster->isChecked() ? 3 : 2);
 }
 
+void TMainForm::ShowComputerChoice(bool on, int strength) {
+    btComputer->setChecked(on);
+    if (on) (strength <= 1 ? btNovice : (strength >= 3 ? btMaster : btAmateur))->setChecked(true);
+}
+
 // What the match flow has the window show
 
 void TMainForm::ShowPlayerNames(const QString& name1, const QString& name2) {

@@ -129,6 +129,8 @@ class TMainForm : public TForm, public IPanelHost {
     bool SmallLayoutOn() const;
     bool ComputerWanted() const;
     int ComputerStrength() const;
+    // The names window chose so: the menu's items follow.
+    void ShowComputerChoice(bool on, int strength);
 
     // What the match flow has the window show.
     void ShowPlayerNames(const QString& name1, const QString& name2);

@@ -117,6 +117,11 @@ void TMatchFlow::Attach(TNamesForm& window, TWindowKind kind) {
     window.SetOwner(Main);
     List.Add(&window, kind);
     connect(&window, &TNamesForm::PlayClicked, this, &TMatchFlow::PlayClicked);
+    // The row and the menu's items choose the same: each follows the other.
+    connect(&window, &TNamesForm::OpponentChanged, this, [this](const TOpponentChoice& choice) {
+        PersonSideNow = choice.PersonSide;
+        if (Main) Main->ShowComputerChoice(choice.Computer, choice.Strength);
+    });
     connect(&window, &TNamesForm::ExitClicked, this, [this] {
         if (Exit) Exit->show();
     });
@@ -214,7 +219,11 @@ void TMatchFlow::namestimerTimer() {
         return;
     }
     if (Names) {
-        Names->ShowComputerName(Main && Main->ComputerWanted());
+        TOpponentChoice choice;
+        choice.Computer = Main && Main->ComputerWanted();
+        choice.Strength = Main ? Main->ComputerStrength() : choice.Strength;
+        choice.PersonSide = PersonSideNow;
+        Names->ShowOpponent(choice);
         Names->show();
     }
 }
@@ -335,7 +344,7 @@ void TMatchFlow::ChooseSeats() {
         computer->Stop();
     const int strength = Main ? Main->ComputerStrength() : 2;
     for (TSide side : {sdRoaches, sdFlies}) {
-        const bool computer = DemoOn || (side == sdFlies && Main && Main->ComputerWanted());
+        const bool computer = DemoOn || (side != PersonSideNow && Main && Main->ComputerWanted());
         Seats[side] = computer ? static_cast<ISeat*>(Computers[side].get()) : &Person;
         if (FixedSeats[side] && !DemoOn) Seats[side] = FixedSeats[side];
         Computers[side]->SetStrength(strength);

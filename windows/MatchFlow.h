@@ -76,6 +76,9 @@ class TMatchFlow : public QObject, public zel::IMatchObserver {
     void PressDraw();           // "ПУСК", then "СТОП"
     void Rip(int col, int row); // a left press on the tile at that cell
 
+    // The side the person plays against the computer, as the names window chose it last.
+    TSide PersonSide() const { return PersonSideNow; }
+
     // The seats of the match under way.
     ISeat& Seat(TSide side) { return *Seats[side]; }
     // A seat of the caller's for the side from the next match on, whatever the menu says (a
@@ -152,6 +155,7 @@ class TMatchFlow : public QObject, public zel::IMatchObserver {
     std::array<std::unique_ptr<TComputerSeat>, SideCount> Computers;
     std::array<ISeat*, SideCount> Seats{&Person, &Person};
     std::array<ISeat*, SideCount> FixedSeats{nullptr, nullptr};
+    TSide PersonSideNow = sdRoaches;
     bool DemoAsked = false;
     bool DemoOn = false;
     QTimer* HintTimer = nullptr;

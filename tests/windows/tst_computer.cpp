@@ -67,6 +67,8 @@ class TstComputer : public QObject {
     Q_OBJECT
   private slots:
     void menuIsOffAtStart();
+    void matchStartedFromNamesWindowAlone_data();
+    void matchStartedFromNamesWindowAlone();
     void wholeMatchAgainstTheComputer();
     void dialogHoldsTheComputerAndNewMatchLeavesNothing();
 };
@@ -88,6 +90,80 @@ void TstComputer::menuIsOffAtStart() {
     QTRY_VERIFY(NamesForm->isVisible());
     QVERIFY(NamesForm->Edit2->isEnabled());
     QCOMPARE(NamesForm->Edit2->text(), QString());
+}
+
+void TstComputer::matchStartedFromNamesWindowAlone_data() {
+    QTest::addColumn<int>("strength");
+    QTest::addColumn<int>("personSide");
+    QTest::addColumn<QString>("strengthName");
+    QTest::newRow("Новичок, the person the roaches") << 1 << int(zel::sdRoaches) << "Новичок";
+    QTest::newRow("Любитель, the person the flies") << 2 << int(zel::sdFlies) << "Любитель";
+    QTest::newRow("Мастер, the person the flies") << 3 << int(zel::sdFlies) << "Мастер";
+}
+
+// At start-up, with the menu waiting behind the names window: the row alone chooses the
+// computer, its strength and the person's side; the menu follows; the computer's side moves
+// by itself and the person's waits for the person.
+void TstComputer::matchStartedFromNamesWindowAlone() {
+    QFETCH(int, strength);
+    QFETCH(int, personSide);
+    QFETCH(QString, strengthName);
+    const auto person = static_cast<zel::TSide>(personSide);
+    const zel::TSide computer = zel::Opponent(person);
+    TTestProgram program(31);
+    QVERIFY(program.Created);
+    Flow()->namestimer->start();
+    QTRY_VERIFY(NamesForm->isVisible());
+    QVERIFY(!MainForm->isEnabled());
+    QVERIFY(!NamesForm->cbSide->isEnabled()); // a person opposite: no side to choose
+
+    NamesForm->cbOpponent->setCurrentIndex(strength);
+    QCOMPARE(NamesForm->cbOpponent->currentText(), QStringLiteral("компьютер: ") + strengthName);
+    QVERIFY(NamesForm->cbSide->isEnabled());
+    NamesForm->cbSide->setCurrentIndex(person == zel::sdRoaches ? 0 : 1);
+
+    TNameEdit* computerName = computer == zel::sdRoaches ? NamesForm->Edit1 : NamesForm->Edit2;
+    TNameEdit* personName = computer == zel::sdRoaches ? NamesForm->Edit2 : NamesForm->Edit1;
+    QLabel* computerLabel = computer == zel::sdRoaches ? NamesForm->Label1 : NamesForm->Label2;
+    QCOMPARE(computerName->text(), QStringLiteral("КОМПЬЮТЕР"));
+    QVERIFY(!computerName->isEnabled());
+    QVERIFY(personName->isEnabled());
+    QCOMPARE(computerLabel->text(),
+             QStringLiteral("За %1 играет компьютер, сила «%2».")
+                 .arg(computer == zel::sdRoaches ? "тараканов" : "мух", strengthName));
+    // The label stays clear of the name beside it.
+    QVERIFY(computerLabel->geometry().right() < computerName->geometry().left());
+    // The menu follows the row.
+    QVERIFY(MainForm->btComputer->isChecked());
+    QAction* items[] = {MainForm->btNovice, MainForm->btAmateur, MainForm->btMaster};
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(items[i]->isChecked(), i + 1 == strength);
+
+    personName->setText(QStringLiteral("ВАСЯ"));
+    Click(NamesForm->btPlay);
+    QVERIFY(!NamesForm->isVisible());
+    QVERIFY(Flow()->ComputerPlays(computer));
+    QVERIFY(!Flow()->ComputerPlays(person));
+    QCOMPARE(Flow()->ComputerSeat(computer).Strength(), strength);
+    QCOMPARE(Utf8(Game().State().PlayerName[computer]), QStringLiteral("КОМПЬЮТЕР"));
+    QCOMPARE(Utf8(Game().State().PlayerName[person]), QStringLiteral("ВАСЯ"));
+    QVERIFY(fmAnno->isVisible());
+    if (computer == zel::sdRoaches) {
+        // The roaches move first: the computer's handover closes by itself and it draws.
+        QTRY_VERIFY_WITH_TIMEOUT(!fmAnno->isVisible(), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(Game().State().Phase, zel::tpRipping, 5000);
+        QCOMPARE(Game().State().CurrentSide, zel::sdRoaches);
+    } else {
+        QTest::qWait(TComputerSeat::HandoverMs * 3 / 2);
+        QVERIFY2(fmAnno->isVisible(), "the person's handover waits for the person");
+    }
+
+    // The next names window shows the same choice.
+    MainForm->N3->trigger();
+    if (!fmRestart->isVisible()) QTRY_VERIFY_WITH_TIMEOUT(fmRestart->isVisible(), 5000);
+    Click(fmRestart->btDa);
+    QTRY_VERIFY(NamesForm->isVisible());
+    QCOMPARE(NamesForm->Opponent(), (TOpponentChoice{true, strength, person}));
 }
 
 void TstComputer::wholeMatchAgainstTheComputer() {
