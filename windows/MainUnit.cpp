@@ -425,8 +425,52 @@ void TMainForm::ShowMark(int col, int row) {
     static_cast<TCellMark*>(CellMark)->ShowAt(col, row);
 }
 
+void TMainForm::ShowTargetMarks(const std::vector<zel::TCell>& cells) {
+    while (TargetMarks.size() < cells.size()) {
+        TargetMarks.push_back(new TCellMark(imField));
+        TargetMarks.back()->setObjectName(QStringLiteral("TargetMark"));
+    }
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        static_cast<TCellMark*>(TargetMarks[i])->ShowAt(cells[i].Col, cells[i].Row);
+}
+
 void TMainForm::HideMark() {
     CellMark->hide();
+    for (QWidget* mark : TargetMarks)
+        mark->hide();
+}
+
+void TMainForm::KeepPersonsView() {
+    if (!KeptView) {
+        KeptView = TPersonsView{
+            {ScrollBox->horizontalScrollBar()->value(), ScrollBox->verticalScrollBar()->value()},
+            {}};
+        if (imField->CursorShown()) KeptView->Cursor = imField->CursorCell();
+    }
+    imField->HideCursor();
+}
+
+void TMainForm::RestorePersonsView() {
+    if (!KeptView) return;
+    // The cursor first: the view follows it, and then goes back to where the person had it.
+    if (KeptView->Cursor) imField->ShowCursor(*KeptView->Cursor);
+    ScrollBox->horizontalScrollBar()->setValue(KeptView->Scroll.x());
+    ScrollBox->verticalScrollBar()->setValue(KeptView->Scroll.y());
+    KeptView.reset();
+}
+
+void TMainForm::ForgetPersonsView() {
+    KeptView.reset();
+}
+
+void TMainForm::ShowComputerPlaying() {
+    oPanel->setText(MsgComputerPlays);
+    ShowMessage(MsgComputerPlays);
+}
+
+void TMainForm::ShowTurnSummary(const QString& text) {
+    oPanel->setText(text + QStringLiteral("\n\n") + PromptPusk);
+    ShowMessage(text);
 }
 
 QWidget* TMainForm::Mark() const {

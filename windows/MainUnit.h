@@ -13,8 +13,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "core/Side.h"
+#include "core/TileKind.h"
 #include "view/FieldInput.h"
 #include "windows/Constants.h"
 #include "windows/widgets/FormBase.h"
@@ -149,7 +152,19 @@ class TMainForm : public TForm, public IPanelHost {
     void ShowMessage(const QString& text);
     void SpeakCursor();
     void ShowMark(int col, int row);
+    // The cells a marked rip tears along with its tile, framed alike until HideMark.
+    void ShowTargetMarks(const std::vector<zel::TCell>& cells);
     void HideMark();
+    // The person's view through the computer's turn: the scroll position kept and the keyboard
+    // cursor hidden, then both brought back (or forgotten, at a new match).
+    void KeepPersonsView();
+    void RestorePersonsView();
+    void ForgetPersonsView();
+    // The computer's turn: the prompt and the status bar say so.
+    void ShowComputerPlaying();
+    // The line that sums up the computer's turn: in the status bar, which a screen reader
+    // speaks, and above the prompt for the person's draw.
+    void ShowTurnSummary(const QString& text);
     // The cell's place in the status bar, which a screen reader speaks.
     void SpeakHint(int col, int row);
     void EnableHint(bool enabled);
@@ -201,6 +216,7 @@ class TMainForm : public TForm, public IPanelHost {
     static inline const QString PromptPusk =
         QStringLiteral("Нажмите кнопку \"Пуск\" в соседнем окне");
     static inline const QString& PromptStop = zel::win::PromptStop;
+    static inline const QString MsgComputerPlays = QStringLiteral("Ходит компьютер");
     static inline const QString MsgNotNeeded = QStringLiteral("А может не надо?");
     static inline const QString HintPrefix = QStringLiteral("Подсказка: ");
 
@@ -277,6 +293,12 @@ class TMainForm : public TForm, public IPanelHost {
     zel::snd::TSoundEvents* SoundEvents = nullptr;
     const TWindowList* Windows = nullptr;
     QWidget* CellMark = nullptr;
+    std::vector<QWidget*> TargetMarks;
+    struct TPersonsView {
+        QPoint Scroll;
+        std::optional<zel::TCell> Cursor;
+    };
+    std::optional<TPersonsView> KeptView;
     std::unique_ptr<zel::snd::IAudioPlayer> Click;
     std::unique_ptr<zel::snd::IAudioPlayer> Shot;
     std::unique_ptr<zel::snd::IAudioPlayer> Oops;

@@ -6,6 +6,7 @@
 
 #include "core/Computer.h"
 #include "core/Match.h"
+#include "core/Rip.h"
 #include "sound/SoundEvents.h"
 #include "windows/AbUnit.h"
 #include "windows/AnnoUnit.h"
@@ -256,6 +257,7 @@ void TMatchFlow::HandoverClosed() {
     TellOpponent({TSeatAction::saHandoverAcknowledged});
     // The person's hand stays off the button in a seat's turn that is not the person's.
     if (!Seats[side]->TakesLocalInput() && Side) Side->HoldButton();
+    if (ComputerAgainstPerson() == side) BeginComputerTurn();
     Tell(side, [](ISeat& seat) { seat.DrawAwaited(); });
 }
 
@@ -265,7 +267,7 @@ void TMatchFlow::PressDraw() {
     const bool local = Seats[side]->TakesLocalInput();
     if (!Side->DrawRunning()) {
         Side->ShowDrawRunning();
-        if (Main) Main->ShowDrawPrompt();
+        if (Main && !ComputerTurn) Main->ShowDrawPrompt();
         Game.BeginDraw();
         Side->StartDrawTicks();
         if (!local) Side->HoldButton();
@@ -286,6 +288,7 @@ void TMatchFlow::Rip(int col, int row) {
 }
 
 void TMatchFlow::RipFinished(int col, int row) {
+    if (ComputerTurn) ++ComputerTurn->Rips;
     TellOpponent({TSeatAction::saRip, 0, col, row});
     Game.CompleteRip(col, row);
     UpdateHint();
@@ -364,6 +367,61 @@ bool TMatchFlow::HeldUp(bool needMain) const {
 
 void TMatchFlow::MarkCell(int col, int row) {
     if (Main) Main->ShowMark(col, row);
+}
+
+void TMatchFlow::MarkRip(int col, int row) {
+    MarkCell(col, row);
+    if (!Main) return;
+    const auto& grid = Game.State().Grid;
+    std::vector<TCell> torn;
+    for (const TCell& cell : zel::RipTargets(grid, col, row))
+        if (grid[zel::CellIndex(cell.Col, cell.Row)] != zel::tkEmpty) torn.push_back(cell);
+    Main->ShowTargetMarks(torn);
+    // Marked where the person's cursor stood, the cursor would read as a second mark.
+    if (ComputerTurn) Main->KeepPersonsView();
+}
+
+namespace {
+struct TFieldCount {
+    int Tiles = 0;
+    std::array<int, SideCount> Insects{0, 0};
+};
+TFieldCount CountField(const zel::TTileGrid& grid) {
+    TFieldCount count;
+    for (zel::TTileKind kind : grid) {
+        if (zel::IsPlain(kind)) ++count.Tiles;
+        if (kind == zel::tkRoach) ++count.Insects[sdRoaches];
+        if (kind == zel::tkFly) ++count.Insects[sdFlies];
+    }
+    return count;
+}
+} // namespace
+
+void TMatchFlow::BeginComputerTurn() {
+    const auto& s = Game.State();
+    const TFieldCount count = CountField(s.Grid);
+    ComputerTurn = TTurnStart{s.Energy, count.Insects, count.Tiles, 0};
+    if (Main) {
+        Main->KeepPersonsView();
+        Main->ShowComputerPlaying();
+    }
+}
+
+void TMatchFlow::EndComputerTurn() {
+    if (!ComputerTurn) return;
+    const auto& s = Game.State();
+    const TFieldCount count = CountField(s.Grid);
+    TTurnTally tally;
+    tally.Rips = ComputerTurn->Rips;
+    tally.Tiles = ComputerTurn->Tiles - count.Tiles;
+    for (TSide side : {sdRoaches, sdFlies}) {
+        tally.Insects[side] = ComputerTurn->Insects[side] - count.Insects[side];
+        tally.Cost[side] = ComputerTurn->Energy[side] - s.Energy[side];
+    }
+    ComputerTurn.reset();
+    if (!Main) return;
+    Main->RestorePersonsView();
+    Main->ShowTurnSummary(TurnSummaryText(tally));
 }
 
 void TMatchFlow::HideMark() {
@@ -471,6 +529,8 @@ void TMatchFlow::OnRipsLeftChanged(int ripsLeft) {
 void TMatchFlow::OnMatchStarted() {
     // A rip or a draw of the previous match ends here: nothing of it reaches the new one.
     if (Main) Main->CancelRip();
+    ComputerTurn.reset();
+    if (Main) Main->ForgetPersonsView();
     HideMark();
     ChooseSeats();
     if (Side) {
@@ -504,6 +564,8 @@ void TMatchFlow::OnTurnPassed(zel::TSide newSide) {
     if (Side && Main && Main->isVisible()) Side->Timer1Timer();
     if (Main) Main->SpeakCursor(); // "Ваша" and "оппонента" change places
     UpdateHint();
+    // Last, so that a screen reader's last word is the summary.
+    EndComputerTurn();
 }
 
 void TMatchFlow::OnMatchOver(zel::TMatchOutcome outcome) {
@@ -513,7 +575,14 @@ void TMatchFlow::OnMatchOver(zel::TMatchOutcome outcome) {
         qApp->removeEventFilter(this);
     }
     UpdateHint();
+    EndComputerTurn();
     if (Winner) Winner->ShowFor(outcome);
+}
+
+std::optional<TSide> TMatchFlow::ComputerAgainstPerson() const {
+    for (TSide side : {sdRoaches, sdFlies})
+        if (ComputerPlays(side) && Seats[Opponent(side)] == &Person) return side;
+    return std::nullopt;
 }
 
 } // namespace zel::win

@@ -15,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/MatchObserver.h"
 #include "core/Random.h"
@@ -86,11 +87,15 @@ class TMatchFlow : public QObject, public zel::IMatchObserver {
     void SetFixedSeat(TSide side, ISeat* seat) { FixedSeats[side] = seat; }
     TComputerSeat& ComputerSeat(TSide side) { return *Computers[side]; }
     bool ComputerPlays(TSide side) const { return Seats[side] == Computers[side].get(); }
+    // The computer's side in a match of the computer against the person at this machine.
+    std::optional<TSide> ComputerAgainstPerson() const;
     // Whether a seat's step must wait: a dialog is up or a new match is on its way; with
     // needMain, also while the main window is disabled.
     bool HeldUp(bool needMain) const;
     // The computer's yellow frame over a cell of the field, scrolled into view, or none.
     void MarkCell(int col, int row);
+    // The computer's rip about to be torn: its tile and the cells it tears along with it.
+    void MarkRip(int col, int row);
     void HideMark();
     // The draw's tick, in milliseconds.
     int DrawInterval() const;
@@ -137,6 +142,9 @@ class TMatchFlow : public QObject, public zel::IMatchObserver {
     void Tell(TSide side, std::function<void(ISeat&)> what);
     void ChooseSeats();
     void UpdateHint();
+    // The computer's turn against the person, followed: begun, then summed up once over.
+    void BeginComputerTurn();
+    void EndComputerTurn();
 
     zel::TMatch& Game;
     TWindowList List;
@@ -156,6 +164,15 @@ class TMatchFlow : public QObject, public zel::IMatchObserver {
     std::array<ISeat*, SideCount> Seats{&Person, &Person};
     std::array<ISeat*, SideCount> FixedSeats{nullptr, nullptr};
     TSide PersonSideNow = sdRoaches;
+    // The computer's turn under way against the person: what the field and the energies were
+    // when it began, and its rips so far.
+    struct TTurnStart {
+        std::array<int, SideCount> Energy{};
+        std::array<int, SideCount> Insects{};
+        int Tiles = 0;
+        int Rips = 0;
+    };
+    std::optional<TTurnStart> ComputerTurn;
     bool DemoAsked = false;
     bool DemoOn = false;
     QTimer* HintTimer = nullptr;

@@ -5,12 +5,15 @@
 
 #include <QMenu>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/Computer.h"
+#include "core/Rip.h"
 #include "tests/windows/WindowFixture.h"
 #include "view/FieldController.h"
 #include "view/FieldImage.h"
@@ -70,6 +73,9 @@ class TstComputer : public QObject {
     void matchStartedFromNamesWindowAlone_data();
     void matchStartedFromNamesWindowAlone();
     void wholeMatchAgainstTheComputer();
+    void turnSummaryWords_data();
+    void turnSummaryWords();
+    void computersTurnIsFollowed();
     void dialogHoldsTheComputerAndNewMatchLeavesNothing();
 };
 
@@ -247,6 +253,130 @@ void TstComputer::wholeMatchAgainstTheComputer() {
     QTRY_VERIFY(NamesForm->isVisible());
     QVERIFY(NamesForm->Edit2->isEnabled());
     QCOMPARE(NamesForm->Edit2->text(), QStringLiteral("FLY"));
+}
+
+void TstComputer::turnSummaryWords_data() {
+    QTest::addColumn<int>("rips");
+    QTest::addColumn<int>("tiles");
+    QTest::addColumn<int>("roaches");
+    QTest::addColumn<int>("flies");
+    QTest::addColumn<int>("cost1");
+    QTest::addColumn<int>("cost2");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("one of each")
+        << 1 << 1 << 1 << 1 << 10 << 1
+        << "Компьютер: 1 рывок — 1 плитка, 1 таракан, 1 муха; энергия тараканов −10, мух −1.";
+    QTest::newRow("few") << 3 << 4 << 2 << 0 << 20 << 4
+                         << "Компьютер: 3 рывка — 4 плитки, 2 таракана; энергия тараканов −20, "
+                            "мух −4.";
+    QTest::newRow("many, no insects, nothing lost by one side")
+        << 5 << 11 << 0 << 0 << 0 << 11
+        << "Компьютер: 5 рывков — 11 плиток; энергия тараканов 0, мух −11.";
+    QTest::newRow("21, 12, 22") << 2 << 21 << 12 << 22 << 1 << 2
+                                << "Компьютер: 2 рывка — 21 плитка, 12 тараканов, 22 мухи; "
+                                   "энергия тараканов −1, мух −2.";
+}
+
+void TstComputer::turnSummaryWords() {
+    QFETCH(int, rips);
+    QFETCH(int, tiles);
+    QFETCH(int, roaches);
+    QFETCH(int, flies);
+    QFETCH(int, cost1);
+    QFETCH(int, cost2);
+    QFETCH(QString, text);
+    TTurnTally tally;
+    tally.Rips = rips;
+    tally.Tiles = tiles;
+    tally.Insects = {roaches, flies};
+    tally.Cost = {cost1, cost2};
+    QCOMPARE(TurnSummaryText(tally), text);
+}
+
+// The person's view through the computer's turn: the scroll and the cursor come back, the
+// tile and its targets are framed together, the prompt and the status bar say who plays, and
+// a line sums the turn up once it is over.
+void TstComputer::computersTurnIsFollowed() {
+    TTestProgram program(2024);
+    QVERIFY(program.Created);
+    OpenNamesAgainstComputer(MainForm->btMaster);
+    Click(NamesForm->btPlay);
+    PersonsTurn();
+    QTRY_VERIFY(fmAnno->isVisible());
+    QCOMPARE(Game().State().CurrentSide, zel::sdFlies);
+    // The person's view as the computer's turn begins.
+    QScrollBar* across = MainForm->ScrollBox->horizontalScrollBar();
+    QScrollBar* down = MainForm->ScrollBox->verticalScrollBar();
+    across->setValue(across->maximum() / 2);
+    down->setValue(down->maximum());
+    // The cursor on a cell in view, as the arrows leave it.
+    const zel::TCell cursor{static_cast<std::uint8_t>(across->value() / 56 + 1),
+                            static_cast<std::uint8_t>(down->value() / 56 + 1)};
+    MainForm->imField->ShowCursor(cursor);
+    const QPoint view(across->value(), down->value());
+    const auto energyBefore = Game().State().Energy;
+
+    QTRY_VERIFY_WITH_TIMEOUT(!fmAnno->isVisible(), 3000);
+    QVERIFY(!MainForm->imField->CursorShown());
+    QCOMPARE(MainForm->oPanel->text(), QStringLiteral("Ходит компьютер"));
+    QVERIFY(MainForm->oPanel->isVisible());
+    QCOMPARE(MainForm->StatusBar1->PanelText(spMessage), QStringLiteral("Ходит компьютер"));
+    QTRY_COMPARE_WITH_TIMEOUT(XForm->btPusk->text(), QStringLiteral("СТОП"), 2000);
+    QCOMPARE(MainForm->oPanel->text(), QStringLiteral("Ходит компьютер"));
+
+    int rips = 0;
+    while (Game().State().CurrentSide == zel::sdFlies && !fmWinner->isVisible()) {
+        QTRY_VERIFY_WITH_TIMEOUT(MainForm->Mark()->isVisible(), 3000);
+        const QRect marked = MainForm->Mark()->geometry();
+        const int col = marked.x() / 56, row = marked.y() / 56;
+        // The targets that hold anything, framed with the tile.
+        const auto& grid = Game().State().Grid;
+        QList<QPoint> expected, shown;
+        for (const zel::TCell& cell : zel::RipTargets(grid, col, row))
+            if (grid[zel::CellIndex(cell.Col, cell.Row)] != zel::tkEmpty)
+                expected << QPoint(cell.Col * 56, cell.Row * 56);
+        for (QWidget* mark : MainForm->imField->findChildren<QWidget*>("TargetMark"))
+            if (mark->isVisible()) shown << mark->pos();
+        std::sort(expected.begin(), expected.end(), [](QPoint a, QPoint b) {
+            return std::pair(a.x(), a.y()) < std::pair(b.x(), b.y());
+        });
+        std::sort(shown.begin(), shown.end(), [](QPoint a, QPoint b) {
+            return std::pair(a.x(), a.y()) < std::pair(b.x(), b.y());
+        });
+        QCOMPARE(shown, expected);
+        QVERIFY(!MainForm->imField->CursorShown());
+        // Wherever the view goes meanwhile (the computer's marks, the wheel), it comes back.
+        across->setValue(0);
+        down->setValue(0);
+        // Torn: every frame goes together.
+        QTRY_COMPARE_WITH_TIMEOUT(Game().State().Phase, zel::tpRipRunning, 3000);
+        QVERIFY(!MainForm->Mark()->isVisible());
+        for (QWidget* mark : MainForm->imField->findChildren<QWidget*>("TargetMark"))
+            QVERIFY(!mark->isVisible());
+        ++rips;
+        QTRY_VERIFY_WITH_TIMEOUT(Game().State().Phase != zel::tpRipRunning, 10000);
+    }
+    QVERIFY(rips >= 1);
+    if (fmWinner->isVisible()) return; // the match ended in the computer's turn: nothing to follow
+    QVERIFY(fmAnno->isVisible());
+    QCOMPARE(QPoint(across->value(), down->value()), view);
+    QVERIFY(MainForm->imField->CursorShown());
+    QCOMPARE(MainForm->imField->CursorCell(), cursor);
+    const auto& after = Game().State().Energy;
+    const QString summary = MainForm->StatusBar1->PanelText(spMessage);
+    QVERIFY2(summary.startsWith(QStringLiteral("Компьютер: ") +
+                                CountOf(rips, "рывок", "рывка", "рывков") + QStringLiteral(" — ")),
+             qPrintable(summary));
+    const auto cost = [](int lost) {
+        return lost > 0 ? QStringLiteral("−%1").arg(lost) : QStringLiteral("0");
+    };
+    QVERIFY2(summary.endsWith(QStringLiteral("; энергия тараканов %1, мух %2.")
+                                  .arg(cost(energyBefore[zel::sdRoaches] - after[zel::sdRoaches]),
+                                       cost(energyBefore[zel::sdFlies] - after[zel::sdFlies]))),
+             qPrintable(summary));
+    // The person's draw: the summary above the usual prompt.
+    Click(fmAnno->Button1);
+    QCOMPARE(MainForm->oPanel->text(), summary + QStringLiteral("\n\n") + TMainForm::PromptPusk);
 }
 
 void TstComputer::dialogHoldsTheComputerAndNewMatchLeavesNothing() {
