@@ -576,7 +576,7 @@ void TMatchFlow::OnMatchOver(zel::TMatchOutcome outcome) {
     }
     UpdateHint();
     EndComputerTurn();
-    if (Winner) Winner->ShowFor(outcome);
+    if (Winner) Winner->ShowFor(outcome, ComputerAgainstPerson());
 }
 
 std::optional<TSide> TMatchFlow::ComputerAgainstPerson() const {

@@ -245,6 +245,11 @@ void TstComputer::wholeMatchAgainstTheComputer() {
                              : end.Energy[zel::sdFlies] == 0 ? QStringLiteral("ROACH")
                                                              : QStringLiteral("КОМПЬЮТЕР");
     QCOMPARE(fmWinner->WinnersName->text(), expected);
+    // The computer's win is told as the person's loss.
+    QCOMPARE(fmWinner->pob->text(),
+             expected == QStringLiteral("КОМПЬЮТЕР") ? QStringLiteral("ПОБЕДИЛ !")
+             : expected == QStringLiteral("ROACH")   ? QStringLiteral("ВЫ ПОБЕДИЛИ !")
+                                                   : QStringLiteral("ВЫ СЫГРАЛИ В НИЧЬЮ !"));
     QVERIFY(!Computer().StepPending());
 
     // Switched off, the next names window gives the typed second name back.
