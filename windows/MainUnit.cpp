@@ -236,6 +236,8 @@ void TMainForm::CreateControls() {
     pl1energyname->setGeometry(1, 1, GaugeWidth, GaugeHeight);
     pl2energyname = NameLabel(Panel1, clFuchsia);
     pl2energyname->setGeometry(350, 1, GaugeWidth, GaugeHeight);
+    pl1Gauge->ShowFiguresOver(pl1energyname);
+    pl2Gauge->ShowFiguresOver(pl2energyname);
 
     oPanel = new QLabel(PromptPusk, Client);
     oPanel->setTextFormat(Qt::PlainText);

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
+#include <QToolTip>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -459,6 +460,26 @@ QString TGauge::SpokenValueText() const {
 
 QString TGauge::SpokenText() const {
     return accessibleName() + QStringLiteral(": ") + SpokenValueText();
+}
+
+void TGauge::ShowFiguresOver(QWidget* cover) {
+    cover->installEventFilter(this);
+}
+
+bool TGauge::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), SpokenText(), this);
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+bool TGauge::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), SpokenText(), this);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 int TGauge::FillLength() const {

@@ -248,9 +248,14 @@ class TGauge : public QWidget {
     int SpokenValue() const { return FromEnd ? Max - Value : Value; }
     QString SpokenValueText() const; // "238 из 250"
     QString SpokenText() const;      // name: value
+    // The figures on demand: the mouse resting on the gauge, or on a widget laid over it (the
+    // name over an energy gauge), shows SpokenText() as a tooltip.
+    void ShowFiguresOver(QWidget* cover);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     TKind GaugeKind;
