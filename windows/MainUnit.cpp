@@ -106,6 +106,12 @@ void TMainForm::CreateMenu() {
     btHint->setShortcut(QKeySequence(Qt::Key_H));
     btHint->setShortcutContext(Qt::WindowShortcut);
     btHint->setEnabled(false);
+    // Against the computer: the person's last turn and the computer's reply taken back.
+    btUndo = mmGame->addAction(QStringLiteral("Отменить ход"));
+    btUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    btUndo->setShortcutContext(Qt::WindowShortcut);
+    btUndo->setEnabled(false);
+    connect(btUndo, &QAction::triggered, this, &TMainForm::UndoAsked);
     mmGame->addSeparator();
     mmExit = mmGame->addAction(QStringLiteral("Выход"));
     mmExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -485,6 +491,10 @@ void TMainForm::SpeakHint(int col, int row) {
 
 void TMainForm::EnableHint(bool enabled) {
     btHint->setEnabled(enabled);
+}
+
+void TMainForm::EnableUndo(bool enabled) {
+    btUndo->setEnabled(enabled);
 }
 
 bool TMainForm::IsFieldWidget(const QObject* object) const {

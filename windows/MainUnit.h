@@ -84,6 +84,7 @@ class TMainForm : public TForm, public IPanelHost {
     QAction* N3 = nullptr;
     QAction* btDemo = nullptr; // "Демонстрация"
     QAction* btHint = nullptr; // "Подсказка"
+    QAction* btUndo = nullptr; // "Отменить ход"
     QAction* mmExit = nullptr;
     QMenu* N2 = nullptr;
     QAction* btLowRes = nullptr;
@@ -168,6 +169,7 @@ class TMainForm : public TForm, public IPanelHost {
     // The cell's place in the status bar, which a screen reader speaks.
     void SpeakHint(int col, int row);
     void EnableHint(bool enabled);
+    void EnableUndo(bool enabled);
     bool IsFieldWidget(const QObject* object) const;
     QWidget* Mark() const;
     // On a 640-pixel screen the window moves to the side to move.
@@ -228,6 +230,7 @@ class TMainForm : public TForm, public IPanelHost {
     void AboutAsked();
     void DemoAsked();
     void HintAsked();
+    void UndoAsked();
     void GameMenuOpened();
     void DrawKey(); // Space while the draw waits or runs
     void RipFinished(int col, int row);

@@ -78,6 +78,7 @@ void TMatchFlow::Attach(TMainForm& window, TWindowKind kind) {
     });
     connect(&window, &TMainForm::DemoAsked, this, &TMatchFlow::StartDemonstration);
     connect(&window, &TMainForm::HintAsked, this, &TMatchFlow::ShowHint);
+    connect(&window, &TMainForm::UndoAsked, this, &TMatchFlow::Undo);
     connect(&window, &TMainForm::GameMenuOpened, this, &TMatchFlow::UpdateHint);
     connect(&window, &TMainForm::DrawKey, this, [this] {
         if (Side && Side->isEnabled()) Side->ClickPusk();
@@ -258,6 +259,8 @@ void TMatchFlow::HandoverClosed() {
     // The person's hand stays off the button in a seat's turn that is not the person's.
     if (!Seats[side]->TakesLocalInput() && Side) Side->HoldButton();
     if (ComputerAgainstPerson() == side) BeginComputerTurn();
+    if (ComputerAgainstPerson() == Opponent(side)) PersonsTurns.push_back(Game.Snapshot());
+    UpdateHint();
     Tell(side, [](ISeat& seat) { seat.DrawAwaited(); });
 }
 
@@ -272,6 +275,7 @@ void TMatchFlow::PressDraw() {
         Side->StartDrawTicks();
         if (!local) Side->HoldButton();
         TellOpponent({TSeatAction::saDrawStarted});
+        UpdateHint();
         Tell(side, [](ISeat& seat) { seat.DrawRunning(); });
         return;
     }
@@ -494,7 +498,45 @@ bool TMatchFlow::HintAvailable() const {
 }
 
 void TMatchFlow::UpdateHint() {
-    if (Main) Main->EnableHint(HintAvailable());
+    if (!Main) return;
+    Main->EnableHint(HintAvailable());
+    Main->EnableUndo(UndoAvailable());
+}
+
+// Undo
+
+bool TMatchFlow::UndoAvailable() const {
+    const auto& s = Game.State();
+    const std::optional<TSide> computer = ComputerAgainstPerson();
+    if (DemoOn || !computer || s.CurrentSide == *computer) return false;
+    if (PersonsTurns.size() < 2 || !Main || !Main->isEnabled()) return false;
+    if (Winner && Winner->isVisible()) return false;
+    return Game.RestoreRefusal(PersonsTurns[PersonsTurns.size() - 2]) == zel::rrNone;
+}
+
+void TMatchFlow::Undo() {
+    if (!UndoAvailable()) return;
+    // The turn under way is dropped; the one before it is where the person is again.
+    PersonsTurns.pop_back();
+    HideMark();
+    for (auto& computer : Computers)
+        computer->Stop();
+    if (Side) Side->StopDraw();
+    if (!Game.Restore(PersonsTurns.back())) return;
+    ComputerTurn.reset();
+    PersonsTurns.clear();
+    if (Main) Main->ForgetPersonsView();
+    if (Side) {
+        if (Main) Main->ShowPusk();
+        Side->ResetButton();
+        Side->ShowSideSymbol();
+        if (Main && Main->isVisible()) Side->Timer1Timer();
+    }
+    if (Main) {
+        Main->AwaitDraw();
+        Main->ShowMessage(MsgTurnUndone);
+    }
+    UpdateHint();
 }
 
 void TMatchFlow::ShowHint() {

@@ -16,7 +16,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include "core/Match.h"
 #include "core/MatchObserver.h"
 #include "core/Random.h"
 #include "core/Side.h"
@@ -118,6 +120,13 @@ class TMatchFlow : public QObject, public zel::IMatchObserver {
     // random source is left as it is.
     static constexpr std::uint64_t HintSeed = 20;
 
+    // "Отменить ход": against the computer, the person's last whole turn and the computer's
+    // reply taken back, to before the person's draw; between turns or before the person's first
+    // rip, never once the match is decided.
+    bool UndoAvailable() const;
+    void Undo();
+    static inline const QString MsgTurnUndone = QStringLiteral("Ход отменён");
+
     // IMatchObserver
     void OnEnergyChanged(int energy1, int energy2) override;
     void OnInsectKilled(bool ownKill) override;
@@ -173,6 +182,8 @@ class TMatchFlow : public QObject, public zel::IMatchObserver {
         int Rips = 0;
     };
     std::optional<TTurnStart> ComputerTurn;
+    // The starts of the person's turns in this match, the latest last.
+    std::vector<zel::TMatchSnapshot> PersonsTurns;
     bool DemoAsked = false;
     bool DemoOn = false;
     QTimer* HintTimer = nullptr;

@@ -76,6 +76,7 @@ class TstComputer : public QObject {
     void turnSummaryWords_data();
     void turnSummaryWords();
     void computersTurnIsFollowed();
+    void undoTakesBackTheTurnAndTheReply();
     void dialogHoldsTheComputerAndNewMatchLeavesNothing();
 };
 
@@ -382,6 +383,75 @@ void TstComputer::computersTurnIsFollowed() {
     // The person's draw: the summary above the usual prompt.
     Click(fmAnno->Button1);
     QCOMPARE(MainForm->oPanel->text(), summary + QStringLiteral("\n\n") + TMainForm::PromptPusk);
+}
+
+// "Отменить ход": from the person's next turn, back to before the person's previous draw; not
+// once the person has torn a tile, not while the draw runs, never between two people.
+void TstComputer::undoTakesBackTheTurnAndTheReply() {
+    TTestProgram program(4242);
+    QVERIFY(program.Created);
+    QCOMPARE(MainForm->btUndo->text(), QStringLiteral("Отменить ход"));
+    QCOMPARE(MainForm->btUndo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QVERIFY(MainForm->mmGame->actions().contains(MainForm->btUndo));
+    OpenNamesAgainstComputer(MainForm->btNovice);
+    Click(NamesForm->btPlay);
+    Click(fmAnno->Button1);
+    const zel::TMatchState before = Game().State();
+    QCOMPARE(before.Phase, zel::tpAwaitDraw);
+    QVERIFY2(!MainForm->btUndo->isEnabled(), "nothing to take back yet");
+    // The person's turn, then the computer's reply.
+    Click(XForm->btPusk);
+    QVERIFY(!MainForm->btUndo->isEnabled());
+    Click(XForm->btPusk);
+    while (Game().State().Phase == zel::tpRipping) {
+        const zel::TCell cell = PersonsTile(Game().State());
+        MainForm->ScrollBox->ensureVisible(cell.Col * 56 + 27, cell.Row * 56 + 27);
+        QTest::mouseClick(MainForm->imField, Qt::LeftButton, {},
+                          QPoint(cell.Col * 56 + 27, cell.Row * 56 + 27));
+        QVERIFY(!MainForm->btUndo->isEnabled()); // a tile torn: the turn stays
+        QTRY_VERIFY_WITH_TIMEOUT(Game().State().Phase != zel::tpRipRunning, 10000);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(Game().State().CurrentSide == zel::sdRoaches || fmWinner->isVisible(),
+                             30000);
+    QVERIFY(!fmWinner->isVisible());
+    QTRY_VERIFY(fmAnno->isVisible());
+    QVERIFY(Game().State().Grid != before.Grid);
+    Click(fmAnno->Button1);
+    QVERIFY(MainForm->btUndo->isEnabled());
+
+    MainForm->btUndo->trigger();
+    const zel::TMatchState& s = Game().State();
+    QCOMPARE(s.Grid, before.Grid);
+    QCOMPARE(s.Energy, before.Energy);
+    QCOMPARE(s.CurrentSide, zel::sdRoaches);
+    QCOMPARE(s.Phase, zel::tpAwaitDraw);
+    QCOMPARE(s.RipsLeft, before.RipsLeft);
+    // The windows show it: the gauges, the panel ready for "ПУСК", the field shut.
+    QCOMPARE(MainForm->pl1Gauge->SpokenValue(), before.Energy[zel::sdRoaches]);
+    QCOMPARE(MainForm->pl2Gauge->SpokenValue(), before.Energy[zel::sdFlies]);
+    QCOMPARE(XForm->btPusk->text(), QStringLiteral("ПУСК"));
+    QVERIFY(XForm->btPusk->isEnabled());
+    QVERIFY(!MainForm->ScrollBox->isEnabled());
+    QCOMPARE(MainForm->StatusBar1->PanelText(spMessage), QStringLiteral("Ход отменён"));
+    QVERIFY2(!MainForm->btUndo->isEnabled(), "the first turn has nothing before it");
+    // Played again from there.
+    Click(XForm->btPusk);
+    Click(XForm->btPusk);
+    QCOMPARE(Game().State().Phase, zel::tpRipping);
+    QCOMPARE(Game().State().CurrentSide, zel::sdRoaches);
+
+    // Between two people it is never offered.
+    MainForm->btComputer->trigger();
+    MainForm->N3->trigger();
+    QTRY_VERIFY(fmRestart->isVisible());
+    Click(fmRestart->btDa);
+    QTRY_VERIFY(NamesForm->isVisible());
+    Click(NamesForm->btPlay);
+    for (int turn = 0; turn < 3; ++turn) {
+        Click(fmAnno->Button1);
+        QVERIFY(!MainForm->btUndo->isEnabled());
+        Game().PassTurn();
+    }
 }
 
 void TstComputer::dialogHoldsTheComputerAndNewMatchLeavesNothing() {

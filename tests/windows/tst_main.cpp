@@ -144,12 +144,15 @@ void TstMainWindow::menus() {
     QCOMPARE(menus[3]->text(), QStringLiteral("&Справка"));
 
     const auto game = m.mmGame->actions();
-    QCOMPARE(game.size(), 5);
+    QCOMPARE(game.size(), 6);
     QCOMPARE(game[0], m.N3);
     QCOMPARE(game[1], m.btDemo);
     QCOMPARE(game[2], m.btHint);
-    QVERIFY(game[3]->isSeparator());
-    QCOMPARE(game[4], m.mmExit);
+    QCOMPARE(game[3], m.btUndo);
+    QVERIFY(game[4]->isSeparator());
+    QCOMPARE(game[5], m.mmExit);
+    QCOMPARE(m.btUndo->text(), QStringLiteral("Отменить ход"));
+    QVERIFY(!m.btUndo->isEnabled()); // nothing to take back before a match
     QCOMPARE(m.btDemo->text(), QStringLiteral("Демонстрация"));
     QCOMPARE(m.btHint->text(), QStringLiteral("Подсказка"));
     QCOMPARE(m.btHint->shortcut(), QKeySequence(Qt::Key_H));
