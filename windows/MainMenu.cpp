@@ -39,6 +39,12 @@ TMainMenu::TMainMenu(QWidget* window) : QObject(window) {
     btHint->setShortcut(QKeySequence(Qt::Key_H));
     btHint->setShortcutContext(Qt::WindowShortcut);
     btHint->setEnabled(false);
+    // Against the computer: the person's last turn and the computer's reply taken back.
+    btUndo = Named(mmGame->addAction(QStringLiteral("Отменить ход")), "btUndo");
+    btUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    btUndo->setShortcutContext(Qt::WindowShortcut);
+    btUndo->setEnabled(false);
+    connect(btUndo, &QAction::triggered, this, &TMainMenu::UndoAsked);
     mmGame->addSeparator();
     mmExit = Named(mmGame->addAction(QStringLiteral("Выход")), "mmExit");
     mmExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -137,6 +143,15 @@ void TMainMenu::EnableWholeField(bool enabled) {
 
 void TMainMenu::EnableHint(bool enabled) {
     btHint->setEnabled(enabled);
+}
+
+void TMainMenu::EnableUndo(bool enabled) {
+    btUndo->setEnabled(enabled);
+}
+
+void TMainMenu::ShowComputerChoice(bool on, int strength) {
+    btComputer->setChecked(on);
+    if (on) (strength <= 1 ? btNovice : (strength >= 3 ? btMaster : btAmateur))->setChecked(true);
 }
 
 void TMainMenu::ChooseSmallLayout() {

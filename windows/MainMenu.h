@@ -37,6 +37,9 @@ class TMainMenu : public QObject {
     void SetWholeField(bool on);
     void EnableWholeField(bool enabled);
     void EnableHint(bool enabled);
+    void EnableUndo(bool enabled);
+    // The opponent chosen elsewhere (the names window): the marks follow.
+    void ShowComputerChoice(bool on, int strength);
     // As if the person had chosen the item.
     void ChooseSmallLayout();
     void ChooseLargeLayout();
@@ -60,6 +63,7 @@ class TMainMenu : public QObject {
     void NewGameAsked();
     void DemoAsked();
     void HintAsked();
+    void UndoAsked();
     void ExitAsked();
     void RulesAsked();
     void AboutAsked();
@@ -78,6 +82,7 @@ class TMainMenu : public QObject {
     QAction* N3 = nullptr;
     QAction* btDemo = nullptr;
     QAction* btHint = nullptr;
+    QAction* btUndo = nullptr;
     QAction* mmExit = nullptr;
     QMenu* N2 = nullptr;
     QAction* btLowRes = nullptr;

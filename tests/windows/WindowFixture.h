@@ -79,6 +79,7 @@ struct TMainParts {
     QAction* N3 = nullptr;
     QAction* btDemo = nullptr;
     QAction* btHint = nullptr;
+    QAction* btUndo = nullptr;
     QAction* mmExit = nullptr;
     QMenu* N2 = nullptr;
     QAction* btLowRes = nullptr;
