@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "windows/Constants.h"
+
 namespace zel::win {
 
 namespace {
@@ -63,9 +65,9 @@ TMainMenu::TMainMenu(QWidget* window) : QObject(window) {
     btComputer = Switch(N6, QStringLiteral("Против компьютера"), false, "btComputer");
     mmStrength = Named(N6->addMenu(QStringLiteral("Сила компьютера")), "mmStrength");
     auto* strengths = new QActionGroup(this);
-    btNovice = Switch(mmStrength, QStringLiteral("Новичок"), false, "btNovice");
-    btAmateur = Switch(mmStrength, QStringLiteral("Любитель"), true, "btAmateur");
-    btMaster = Switch(mmStrength, QStringLiteral("Мастер"), false, "btMaster");
+    btNovice = Switch(mmStrength, StrengthName[0], false, "btNovice");
+    btAmateur = Switch(mmStrength, StrengthName[1], true, "btAmateur");
+    btMaster = Switch(mmStrength, StrengthName[2], false, "btMaster");
     for (QAction* item : {btNovice, btAmateur, btMaster})
         strengths->addAction(item);
 
