@@ -11,6 +11,8 @@ void TMatch::SetPlayerNames(const std::string& text1, const std::string& text2) 
 }
 
 void TMatch::StartMatch(IRandomSource& deal) {
+    ++Deals;
+    RipsMade = 0;
     DealField(S.Grid, deal);
     if (Observer) Observer->OnFieldChanged();
     S.Energy.fill(StartEnergy);
@@ -24,6 +26,7 @@ void TMatch::StartMatch(IRandomSource& deal) {
 
 void TMatch::AcknowledgeHandover() {
     if (S.Phase == tpHandover) S.Phase = tpAwaitDraw;
+    RipsMade = 0;
 }
 
 void TMatch::BeginDraw() {
@@ -93,6 +96,7 @@ void TMatch::CompleteRip(int col, int row) {
     SettleField();
     CheckFieldExhausted(S.Grid, S.Energy[sdRoaches], S.Energy[sdFlies]);
     if (S.RipsLeft > 0) --S.RipsLeft;
+    ++RipsMade;
     RipsLeftChanged();
     EnergyChanged();
     if (IsMatchOver(S.Energy[sdRoaches], S.Energy[sdFlies])) {
@@ -109,11 +113,44 @@ void TMatch::CompleteRip(int col, int row) {
 }
 
 void TMatch::PassTurn() {
+    RipsMade = 0;
     S.RipsLeft = 1;
     RipsLeftChanged();
     S.CurrentSide = Opponent(S.CurrentSide);
     S.Phase = tpHandover;
     if (Observer) Observer->OnTurnPassed(S.CurrentSide);
+}
+
+TRestoreRefusal TMatch::RestoreRefusal(const TMatchSnapshot& snapshot) const {
+    if (Deals == 0) return rrNoMatch;
+    if (snapshot.Match != Deals) return rrOtherMatch;
+    if (snapshot.State.Phase != tpHandover && snapshot.State.Phase != tpAwaitDraw)
+        return rrNotTurnStart;
+    switch (S.Phase) {
+    case tpNamesEntry:
+        return rrNamesEntry;
+    case tpMatchOver:
+        return rrMatchOver;
+    case tpDrawing:
+    case tpRipRunning:
+        return rrMidAction;
+    case tpRipping:
+        return RipsMade > 0 ? rrRipsMade : rrNone;
+    case tpHandover:
+    case tpAwaitDraw:
+        return rrNone;
+    }
+    return rrMidAction;
+}
+
+bool TMatch::Restore(const TMatchSnapshot& snapshot) {
+    if (RestoreRefusal(snapshot) != rrNone) return false;
+    S = snapshot.State;
+    RipsMade = 0;
+    if (Observer) Observer->OnFieldChanged();
+    EnergyChanged();
+    RipsLeftChanged();
+    return true;
 }
 
 } // namespace zel

@@ -9,6 +9,7 @@
 #include "core/TileKind.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 namespace zel {
@@ -30,6 +31,24 @@ struct TMatchState {
     int RipsLeft = 1;
     TTileGrid Grid{};
     TTurnPhase Phase = tpNamesEntry;
+};
+
+// A match as it stood at the start of a turn, to go back to ("Отменить ход").
+struct TMatchSnapshot {
+    TMatchState State;
+    std::uint64_t Match = 0; // which deal it belongs to
+};
+
+// Why a snapshot cannot be restored now.
+enum TRestoreRefusal : std::uint8_t {
+    rrNone,         // it can
+    rrNoMatch,      // no match dealt yet
+    rrOtherMatch,   // taken in an earlier match
+    rrNotTurnStart, // the snapshot was not taken at a turn's start
+    rrNamesEntry,   // the names window is open
+    rrMatchOver,    // the match is decided
+    rrMidAction,    // a draw or a rip is running
+    rrRipsMade,     // the turn under way has torn a tile already
 };
 
 inline constexpr const char* DefaultPlayerName1 = "ИГРОК 1";
@@ -83,6 +102,17 @@ class TMatch {
     // The handover to the other player.
     void PassTurn();
 
+    // Rips completed in the turn under way.
+    int RipsThisTurn() const { return RipsMade; }
+
+    // Going back: a snapshot taken at a turn's start (handover or before the draw) restores the
+    // grid, energies, side, rips and phase exactly, between turns or in a turn that has torn
+    // nothing yet, within the same match. Restore reports the field, the energies and the rips
+    // left; it returns false, changing nothing, when refused.
+    TMatchSnapshot Snapshot() const { return {S, Deals}; }
+    TRestoreRefusal RestoreRefusal(const TMatchSnapshot& snapshot) const;
+    bool Restore(const TMatchSnapshot& snapshot);
+
   private:
     void EnergyChanged() {
         if (Observer) Observer->OnEnergyChanged(S.Energy[sdRoaches], S.Energy[sdFlies]);
@@ -94,6 +124,8 @@ class TMatch {
     IRandomSource& Rng;
     IMatchObserver* Observer;
     TMatchState S;
+    std::uint64_t Deals = 0; // matches dealt so far
+    int RipsMade = 0;
 };
 
 } // namespace zel

@@ -35,7 +35,7 @@ done
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S . -B "$build" -G Ninja -Wno-dev -DCMAKE_CXX_COMPILER=clang++ -DZELVARY_FUZZ=ON \
-    -DZELVARY_GUI=OFF >/dev/null
+    -DZELVARY_GUI=OFF -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
 fi
 cmake --build "$build" --target $(printf 'fuzz_%s ' "${targets[@]}") zelvary_fuzz_replay >/dev/null
 
@@ -67,8 +67,12 @@ for target in "${targets[@]}"; do
   cp "$corpus"/* "$scratch"/
   [ -d "fuzz/regressions/$target" ] && cp "fuzz/regressions/$target"/* "$scratch"/
   log=$work/$target.log
+  # A few inputs cost far more than the rest (in sim_protocol a deep think: a quarter of a
+  # second, against a millisecond for most), and mutating them ate most of the run; scaled by
+  # execution time, the schedule picks them less often. Every input is still checked the same.
   if ! nice -n 19 "$fuzzer" -max_total_time="$seconds" -runs="$runs" -timeout=10 -rss_limit_mb=2048 \
-    -max_len=4096 -print_final_stats=1 "${dict[@]}" -artifact_prefix="$work/" "$scratch" \
+    -max_len=4096 -entropic_scale_per_exec_time=1 -print_final_stats=1 "${dict[@]}" \
+    -artifact_prefix="$work/" "$scratch" \
     >"$log" 2>&1; then
     echo "$target: the fuzzer stopped on a fault, see $log and $work/crash-*" >&2
     status=1

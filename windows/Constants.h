@@ -59,6 +59,10 @@ inline const std::array<QColor, zel::SideCount> SideColour{clNavy, clMaroon};
 inline const std::array<QString, zel::SideCount> PlayerTitle{QStringLiteral("ИГРОК 1"),
                                                              QStringLiteral("ИГРОК 2")};
 
+// The computer's strengths by name, "Новичок" for strength 1 up to "Мастер" for 3.
+inline const std::array<QString, 3> StrengthName{
+    QStringLiteral("Новичок"), QStringLiteral("Любитель"), QStringLiteral("Мастер")};
+
 // The side panel's dock: left of the main window, one pixel apart, while player 1 moves.
 inline constexpr int SidePanelDockGap = 56;
 

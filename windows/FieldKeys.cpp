@@ -16,9 +16,9 @@ namespace zel::win {
 TFieldKeys::TFieldKeys(QWidget& window, QScrollArea& box, zel::view::TFieldController& field)
     : QObject(&window), Window(window), Box(box), Field(field) {
     setObjectName(QStringLiteral("FieldKeys"));
-    for (QObject* o : std::initializer_list<QObject*>{&window, &box, box.viewport(),
-                                                      box.horizontalScrollBar(),
-                                                      box.verticalScrollBar(), box.widget()})
+    for (QObject* o :
+         std::initializer_list<QObject*>{&window, &box, box.viewport(), box.horizontalScrollBar(),
+                                         box.verticalScrollBar(), box.widget()})
         o->installEventFilter(this);
 }
 

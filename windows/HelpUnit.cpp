@@ -11,17 +11,59 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "assets/Pictures.h"
 #include "sound/DataFile.h"
 #include "windows/DataDir.h"
+#include "windows/widgets/FormBase.h"
 
 namespace zel::win {
 
 namespace {
 
 QPointer<THelpForm> TheHelpForm;
+
+// The frame guessed before the window manager has framed the window: a title bar and thin
+// borders. The real one replaces it once known.
+constexpr QMargins GuessedFrame{4, 28, 4, 4};
+
+// The screen's free area: the test's screen when one is set, else the primary screen's
+// geometry less the desktop's panels.
+QRect FreeScreenArea() {
+    if (ScreenRectSource) return ScreenRectSource();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+void PlaceRulesWindow(THelpForm& form) {
+    const QRect area = FreeScreenArea();
+    if (area.isEmpty()) return;
+    const QRect frame = form.frameGeometry();
+    const QRect client = form.geometry();
+    const QMargins margins =
+        frame.size() == client.size()
+            ? GuessedFrame
+            : QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                       frame.right() - client.right(), frame.bottom() - client.bottom());
+    const QRect place = RulesWindowPlace(area, margins);
+    form.resize(place.size());
+    // move() places the frame's corner.
+    form.move(place.topLeft() - QPoint(margins.left(), margins.top()));
+}
+
+// Once the window manager has framed the window, it is placed again on the real frame.
+void PlaceOnRealFrame(QPointer<THelpForm> form, int ticksLeft) {
+    if (!form || ticksLeft <= 0) return;
+    if (form->isVisible() && form->frameGeometry().size() != form->size()) {
+        PlaceRulesWindow(*form);
+        return;
+    }
+    QTimer::singleShot(20, form, [form, ticksLeft] { PlaceOnRealFrame(form, ticksLeft - 1); });
+}
 
 // The browser finds the document's pictures among the game's own.
 class TRulesBrowser : public QTextBrowser {
@@ -68,7 +110,17 @@ THelpForm::THelpForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addWidget(Text);
     layout->addWidget(buttons);
     new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &QWidget::close);
-    resize(680, 620);
+    resize(RulesWindowSize);
+}
+
+QRect RulesWindowPlace(const QRect& area, const QMargins& frame) {
+    const QSize room = area.size().shrunkBy(frame);
+    const QSize size = RulesWindowSize.boundedTo(room).expandedTo(QSize(1, 1));
+    const QSize outer = size.grownBy(frame);
+    const QPoint corner =
+        area.topLeft() + QPoint(std::max(0, (area.width() - outer.width()) / 2),
+                                std::max(0, (area.height() - outer.height()) / 2));
+    return {corner + QPoint(frame.left(), frame.top()), size};
 }
 
 bool THelpForm::LoadRules(const QString& path) {
@@ -98,8 +150,8 @@ void ShowHelp(const QUrl& helpFile) {
         const QString folder =
             helpPath.isEmpty() ? DataPath(QStringLiteral("Help")) : QFileInfo(helpPath).path();
         TheHelpForm->LoadRules(QDir(folder).filePath(QString::fromLatin1(RulesFileName)));
-        if (QScreen* screen = QGuiApplication::primaryScreen())
-            TheHelpForm->move(screen->availableGeometry().center() - TheHelpForm->rect().center());
+        PlaceRulesWindow(*TheHelpForm);
+        PlaceOnRealFrame(TheHelpForm, 50);
         THelpForm* form = TheHelpForm;
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, form, [form] { delete form; });
     }

@@ -5,6 +5,8 @@
 // same Russian rules with the game's pictures on every desktop, whatever it would open a Windows
 // help file with.
 
+#include <QMargins>
+#include <QRect>
 #include <QString>
 #include <QUrl>
 #include <QWidget>
@@ -31,6 +33,13 @@ class THelpForm : public QWidget {
   private:
     QTextBrowser* Text;
 };
+
+// The rules window's design size (its client area).
+inline constexpr QSize RulesWindowSize{680, 620};
+
+// Where the rules window's client area goes on a screen's free area with a window frame of
+// these margins: its design size, or as much of it as fits with the frame, in the middle.
+QRect RulesWindowPlace(const QRect& area, const QMargins& frame);
 
 // The help command: opens the rules window on rules.html from the help file's folder (the
 // data folder's Help/ when none is named) and brings it to the front.

@@ -58,6 +58,8 @@ void TForm5::ShowAndPaint() {
 void TForm5::PaintNow() {
     repaint();
     QApplication::processEvents(WindowEventsOnly);
+    // The window manager's frame round this window tells the main window where to appear.
+    NoteFrame();
 }
 
 } // namespace zel::win

@@ -51,8 +51,8 @@ QSize WholeFieldClient(const QScrollArea& box) {
 TMainLayout::TMainLayout(const TMainParts& parts, TMainMenu& menu)
     : QObject(parts.Window), P(parts), Menu(menu) {
     setObjectName(QStringLiteral("MainLayout"));
-    oPanelMargins =
-        QRect(QPoint(PromptMargins[0], PromptMargins[1]), QPoint(PromptMargins[2], PromptMargins[3]));
+    oPanelMargins = QRect(QPoint(PromptMargins[0], PromptMargins[1]),
+                          QPoint(PromptMargins[2], PromptMargins[3]));
     P.Client->installEventFilter(this);
 
     connect(&Menu, &TMainMenu::SmallLayoutChosen, this, &TMainLayout::btLowResClick);
@@ -171,8 +171,7 @@ void TMainLayout::WatchScreens() {
         RequestResCheck();
     });
     connect(qGuiApp, &QGuiApplication::screenRemoved, this, &TMainLayout::RequestResCheck);
-    connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this,
-            &TMainLayout::RequestResCheck);
+    connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, &TMainLayout::RequestResCheck);
 }
 
 void TMainLayout::WatchDialogs() {

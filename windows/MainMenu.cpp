@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "windows/Constants.h"
+
 namespace zel::win {
 
 namespace {
@@ -40,6 +42,12 @@ TMainMenu::TMainMenu(QWidget* window) : QObject(window) {
     btHint->setShortcut(QKeySequence(Qt::Key_H));
     btHint->setShortcutContext(Qt::WindowShortcut);
     btHint->setEnabled(false);
+    // Against the computer: the person's last turn and the computer's reply taken back.
+    btUndo = Named(mmGame->addAction(QStringLiteral("Отменить ход")), "btUndo");
+    btUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    btUndo->setShortcutContext(Qt::WindowShortcut);
+    btUndo->setEnabled(false);
+    connect(btUndo, &QAction::triggered, this, &TMainMenu::UndoAsked);
     mmGame->addSeparator();
     mmExit = Named(mmGame->addAction(QStringLiteral("Выход")), "mmExit");
     mmExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -58,9 +66,9 @@ TMainMenu::TMainMenu(QWidget* window) : QObject(window) {
     btComputer = Switch(N6, QStringLiteral("Против компьютера"), false, "btComputer");
     mmStrength = Named(N6->addMenu(QStringLiteral("Сила компьютера")), "mmStrength");
     auto* strengths = new QActionGroup(this);
-    btNovice = Switch(mmStrength, QStringLiteral("Новичок"), false, "btNovice");
-    btAmateur = Switch(mmStrength, QStringLiteral("Любитель"), true, "btAmateur");
-    btMaster = Switch(mmStrength, QStringLiteral("Мастер"), false, "btMaster");
+    btNovice = Switch(mmStrength, StrengthName[0], false, "btNovice");
+    btAmateur = Switch(mmStrength, StrengthName[1], true, "btAmateur");
+    btMaster = Switch(mmStrength, StrengthName[2], false, "btMaster");
     for (QAction* item : {btNovice, btAmateur, btMaster})
         strengths->addAction(item);
 
@@ -139,6 +147,15 @@ void TMainMenu::EnableWholeField(bool enabled) {
 
 void TMainMenu::EnableHint(bool enabled) {
     btHint->setEnabled(enabled);
+}
+
+void TMainMenu::EnableUndo(bool enabled) {
+    btUndo->setEnabled(enabled);
+}
+
+void TMainMenu::ShowComputerChoice(bool on, int strength) {
+    btComputer->setChecked(on);
+    if (on) (strength <= 1 ? btNovice : (strength >= 3 ? btMaster : btAmateur))->setChecked(true);
 }
 
 void TMainMenu::ChooseSmallLayout() {

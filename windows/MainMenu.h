@@ -37,6 +37,9 @@ class TMainMenu : public QObject {
     void SetWholeField(bool on);
     void EnableWholeField(bool enabled);
     void EnableHint(bool enabled);
+    void EnableUndo(bool enabled);
+    // The opponent chosen elsewhere (the names window): the marks follow.
+    void ShowComputerChoice(bool on, int strength);
     // As if the person had chosen the item.
     void ChooseSmallLayout();
     void ChooseLargeLayout();
@@ -61,6 +64,7 @@ class TMainMenu : public QObject {
     void DemoAsked();
     void NetworkAsked(); // "Сетевая игра…"
     void HintAsked();
+    void UndoAsked();
     void ExitAsked();
     void RulesAsked();
     void AboutAsked();
@@ -80,6 +84,7 @@ class TMainMenu : public QObject {
     QAction* btDemo = nullptr;
     QAction* btNetwork = nullptr;
     QAction* btHint = nullptr;
+    QAction* btUndo = nullptr;
     QAction* mmExit = nullptr;
     QMenu* N2 = nullptr;
     QAction* btLowRes = nullptr;

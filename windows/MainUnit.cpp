@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollBar>
 
 #include "assets/Pictures.h"
 #include "core/Match.h"
@@ -94,6 +95,7 @@ TMainForm::TMainForm(QWidget* parent) : TForm(parent) {
     connect(Menu, &TMainMenu::DemoAsked, this, &TMainForm::DemoAsked);
     connect(Menu, &TMainMenu::NetworkAsked, this, &TMainForm::NetworkAsked);
     connect(Menu, &TMainMenu::HintAsked, this, &TMainForm::HintAsked);
+    connect(Menu, &TMainMenu::UndoAsked, this, &TMainForm::UndoAsked);
     connect(Menu, &TMainMenu::ExitAsked, this, &TMainForm::ExitAsked);
     connect(Menu, &TMainMenu::AboutAsked, this, &TMainForm::AboutAsked);
     connect(Menu, &TMainMenu::RulesAsked, this, [] {
@@ -176,6 +178,8 @@ void TMainForm::CreateControls() {
     pl2energyname = NameLabel(Panel1, clFuchsia);
     pl2energyname->setObjectName(QStringLiteral("pl2energyname"));
     pl2energyname->setGeometry(350, 1, GaugeWidth, GaugeHeight);
+    pl1Gauge->ShowFiguresOver(pl1energyname);
+    pl2Gauge->ShowFiguresOver(pl2energyname);
 
     oPanel = new QLabel(PromptPusk, Client);
     oPanel->setObjectName(QStringLiteral("oPanel"));
@@ -274,6 +278,10 @@ int TMainForm::ComputerStrength() const {
     return Menu->ComputerStrength();
 }
 
+void TMainForm::ShowComputerChoice(bool on, int strength) {
+    Menu->ShowComputerChoice(on, strength);
+}
+
 // What the match flow has the window show
 
 void TMainForm::ShowPlayerNames(const QString& name1, const QString& name2) {
@@ -352,8 +360,52 @@ void TMainForm::ShowMark(int col, int row) {
     static_cast<TCellMark*>(CellMark)->ShowAt(col, row);
 }
 
+void TMainForm::ShowTargetMarks(const std::vector<zel::TCell>& cells) {
+    while (TargetMarks.size() < cells.size()) {
+        TargetMarks.push_back(new TCellMark(imField));
+        TargetMarks.back()->setObjectName(QStringLiteral("TargetMark"));
+    }
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        static_cast<TCellMark*>(TargetMarks[i])->ShowAt(cells[i].Col, cells[i].Row);
+}
+
 void TMainForm::HideMark() {
     CellMark->hide();
+    for (QWidget* mark : TargetMarks)
+        mark->hide();
+}
+
+void TMainForm::KeepPersonsView() {
+    if (!KeptView) {
+        KeptView = TPersonsView{
+            {ScrollBox->horizontalScrollBar()->value(), ScrollBox->verticalScrollBar()->value()},
+            {}};
+        if (imField->CursorShown()) KeptView->Cursor = imField->CursorCell();
+    }
+    imField->HideCursor();
+}
+
+void TMainForm::RestorePersonsView() {
+    if (!KeptView) return;
+    // The cursor first: the view follows it, and then goes back to where the person had it.
+    if (KeptView->Cursor) imField->ShowCursor(*KeptView->Cursor);
+    ScrollBox->horizontalScrollBar()->setValue(KeptView->Scroll.x());
+    ScrollBox->verticalScrollBar()->setValue(KeptView->Scroll.y());
+    KeptView.reset();
+}
+
+void TMainForm::ForgetPersonsView() {
+    KeptView.reset();
+}
+
+void TMainForm::ShowComputerPlaying() {
+    oPanel->setText(MsgComputerPlays);
+    ShowMessage(MsgComputerPlays);
+}
+
+void TMainForm::ShowTurnSummary(const QString& text) {
+    oPanel->setText(text + QStringLiteral("\n\n") + PromptPusk);
+    ShowMessage(text);
 }
 
 QWidget* TMainForm::Mark() const {
@@ -366,6 +418,10 @@ void TMainForm::SpeakHint(int col, int row) {
 
 void TMainForm::EnableHint(bool enabled) {
     Menu->EnableHint(enabled);
+}
+
+void TMainForm::EnableUndo(bool enabled) {
+    Menu->EnableUndo(enabled);
 }
 
 void TMainForm::ShiftForHandover(zel::TSide newSide) {

@@ -8,8 +8,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "core/Side.h"
+#include "core/TileKind.h"
 #include "windows/Constants.h"
 #include "windows/MainLayout.h"
 #include "windows/widgets/FormBase.h"
@@ -81,6 +84,8 @@ class TMainForm : public TForm, public IPanelHost {
     bool SmallLayoutOn() const;
     bool ComputerWanted() const;
     int ComputerStrength() const;
+    // The names window chose so: the menu's items follow.
+    void ShowComputerChoice(bool on, int strength);
 
     // What the match flow has the window show.
     void ShowPlayerNames(const QString& name1, const QString& name2);
@@ -99,10 +104,23 @@ class TMainForm : public TForm, public IPanelHost {
     void ShowMessage(const QString& text);
     void SpeakCursor();
     void ShowMark(int col, int row);
+    // The cells a marked rip tears along with its tile, framed alike until HideMark.
+    void ShowTargetMarks(const std::vector<zel::TCell>& cells);
     void HideMark();
+    // The person's view through the computer's turn: the scroll position kept and the keyboard
+    // cursor hidden, then both brought back (or forgotten, at a new match).
+    void KeepPersonsView();
+    void RestorePersonsView();
+    void ForgetPersonsView();
+    // The computer's turn: the prompt and the status bar say so.
+    void ShowComputerPlaying();
+    // The line that sums up the computer's turn: in the status bar, which a screen reader
+    // speaks, and above the prompt for the person's draw.
+    void ShowTurnSummary(const QString& text);
     // The cell's place in the status bar, which a screen reader speaks.
     void SpeakHint(int col, int row);
     void EnableHint(bool enabled);
+    void EnableUndo(bool enabled);
     bool IsFieldWidget(const QObject* object) const;
     QWidget* Mark() const;
     // On a 640-pixel screen the window moves to the side to move.
@@ -123,6 +141,7 @@ class TMainForm : public TForm, public IPanelHost {
     static inline const QString PromptPusk =
         QStringLiteral("Нажмите кнопку \"Пуск\" в соседнем окне");
     static inline const QString& PromptStop = zel::win::PromptStop;
+    static inline const QString MsgComputerPlays = QStringLiteral("Ходит компьютер");
     static inline const QString MsgNotNeeded = QStringLiteral("А может не надо?");
     static inline const QString HintPrefix = QStringLiteral("Подсказка: ");
 
@@ -135,6 +154,7 @@ class TMainForm : public TForm, public IPanelHost {
     void DemoAsked();
     void NetworkAsked();
     void HintAsked();
+    void UndoAsked();
     void GameMenuOpened();
     void DrawKey(); // Space while the draw waits or runs
     void RipStarted(int col, int row);
@@ -188,6 +208,12 @@ class TMainForm : public TForm, public IPanelHost {
     zel::view::TFieldController* FieldInput = nullptr;
     zel::snd::TSoundEvents* SoundEvents = nullptr;
     QWidget* CellMark = nullptr;
+    std::vector<QWidget*> TargetMarks;
+    struct TPersonsView {
+        QPoint Scroll;
+        std::optional<zel::TCell> Cursor;
+    };
+    std::optional<TPersonsView> KeptView;
     std::unique_ptr<zel::snd::IAudioPlayer> Click;
     std::unique_ptr<zel::snd::IAudioPlayer> Shot;
     std::unique_ptr<zel::snd::IAudioPlayer> Oops;

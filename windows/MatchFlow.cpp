@@ -6,6 +6,7 @@
 
 #include "core/Computer.h"
 #include "core/Match.h"
+#include "core/Rip.h"
 #include "sound/SoundEvents.h"
 #include "windows/AbUnit.h"
 #include "windows/AnnoUnit.h"
@@ -88,6 +89,7 @@ void TMatchFlow::Attach(TMainForm& window, TWindowKind kind) {
         if (NetPlay) ShowWhenFree([this] { NetPlay->OpenWindow(); });
     });
     connect(&window, &TMainForm::HintAsked, this, &TMatchFlow::ShowHint);
+    connect(&window, &TMainForm::UndoAsked, this, &TMatchFlow::Undo);
     connect(&window, &TMainForm::GameMenuOpened, this, &TMatchFlow::UpdateHint);
     connect(&window, &TMainForm::DrawKey, this, [this] {
         if (Side && Side->isEnabled()) Side->ClickPusk();
@@ -137,6 +139,11 @@ void TMatchFlow::Attach(TNamesForm& window, TWindowKind kind) {
                 else
                     PlayClicked(name1, name2);
             });
+    // The row and the menu's items choose the same: each follows the other.
+    connect(&window, &TNamesForm::OpponentChanged, this, [this](const TOpponentChoice& choice) {
+        PersonSideNow = choice.PersonSide;
+        if (Main) Main->ShowComputerChoice(choice.Computer, choice.Strength);
+    });
     connect(&window, &TNamesForm::ExitClicked, this, [this] {
         if (Exit) Exit->show();
     });
@@ -244,7 +251,12 @@ void TMatchFlow::namestimerTimer() {
         return;
     }
     if (Names) {
-        Names->ShowComputerName(!RemoteSide && Main && Main->ComputerWanted());
+        TOpponentChoice choice;
+        // In a network match the other side is the other machine's player.
+        choice.Computer = !RemoteSide && Main && Main->ComputerWanted();
+        choice.Strength = Main ? Main->ComputerStrength() : choice.Strength;
+        choice.PersonSide = PersonSideNow;
+        Names->ShowOpponent(choice);
         Names->ShowRemoteName(RemoteSide, RemoteName);
         Names->show();
     }
@@ -316,6 +328,9 @@ void TMatchFlow::HandoverClosed() {
     TellOpponent({TSeatAction::saHandoverAcknowledged});
     // The person's hand stays off the button in a seat's turn that is not the person's.
     if (!Seats[side]->TakesLocalInput() && Side) Side->HoldButton();
+    if (ComputerAgainstPerson() == side) BeginComputerTurn();
+    if (ComputerAgainstPerson() == Opponent(side)) PersonsTurns.push_back(Game.Snapshot());
+    UpdateHint();
     Tell(side, [](ISeat& seat) { seat.DrawAwaited(); });
 }
 
@@ -325,11 +340,12 @@ void TMatchFlow::PressDraw() {
     const bool local = Seats[side]->TakesLocalInput();
     if (!Side->DrawRunning()) {
         Side->ShowDrawRunning();
-        if (Main) Main->ShowDrawPrompt();
+        if (Main && !ComputerTurn) Main->ShowDrawPrompt();
         Game.BeginDraw();
         Side->StartDrawTicks();
         if (!local) Side->HoldButton();
         TellOpponent({TSeatAction::saDrawStarted});
+        UpdateHint();
         Tell(side, [](ISeat& seat) { seat.DrawRunning(); });
         return;
     }
@@ -358,6 +374,7 @@ void TMatchFlow::Rip(int col, int row) {
 }
 
 void TMatchFlow::RipFinished(int col, int row) {
+    if (ComputerTurn) ++ComputerTurn->Rips;
     Game.CompleteRip(col, row);
     UpdateHint();
     if (Game.State().Phase == tpRipping)
@@ -417,7 +434,7 @@ void TMatchFlow::ChooseSeats() {
     for (TSide side : {sdRoaches, sdFlies}) {
         // In a network match this machine's side is its person's.
         const bool computer =
-            DemoOn || (side == sdFlies && !RemoteSide && Main && Main->ComputerWanted());
+            DemoOn || (!RemoteSide && side != PersonSideNow && Main && Main->ComputerWanted());
         Seats[side] = computer ? static_cast<ISeat*>(Computers[side].get()) : &Person;
         if (FixedSeats[side] && !DemoOn) Seats[side] = FixedSeats[side];
         Computers[side]->SetStrength(strength);
@@ -437,6 +454,61 @@ bool TMatchFlow::HeldUp(bool needMain) const {
 
 void TMatchFlow::MarkCell(int col, int row) {
     if (Main) Main->ShowMark(col, row);
+}
+
+void TMatchFlow::MarkRip(int col, int row) {
+    MarkCell(col, row);
+    if (!Main) return;
+    const auto& grid = Game.State().Grid;
+    std::vector<TCell> torn;
+    for (const TCell& cell : zel::RipTargets(grid, col, row))
+        if (grid[zel::CellIndex(cell.Col, cell.Row)] != zel::tkEmpty) torn.push_back(cell);
+    Main->ShowTargetMarks(torn);
+    // Marked where the person's cursor stood, the cursor would read as a second mark.
+    if (ComputerTurn) Main->KeepPersonsView();
+}
+
+namespace {
+struct TFieldCount {
+    int Tiles = 0;
+    std::array<int, SideCount> Insects{0, 0};
+};
+TFieldCount CountField(const zel::TTileGrid& grid) {
+    TFieldCount count;
+    for (zel::TTileKind kind : grid) {
+        if (zel::IsPlain(kind)) ++count.Tiles;
+        if (kind == zel::tkRoach) ++count.Insects[sdRoaches];
+        if (kind == zel::tkFly) ++count.Insects[sdFlies];
+    }
+    return count;
+}
+} // namespace
+
+void TMatchFlow::BeginComputerTurn() {
+    const auto& s = Game.State();
+    const TFieldCount count = CountField(s.Grid);
+    ComputerTurn = TTurnStart{s.Energy, count.Insects, count.Tiles, 0};
+    if (Main) {
+        Main->KeepPersonsView();
+        Main->ShowComputerPlaying();
+    }
+}
+
+void TMatchFlow::EndComputerTurn() {
+    if (!ComputerTurn) return;
+    const auto& s = Game.State();
+    const TFieldCount count = CountField(s.Grid);
+    TTurnTally tally;
+    tally.Rips = ComputerTurn->Rips;
+    tally.Tiles = ComputerTurn->Tiles - count.Tiles;
+    for (TSide side : {sdRoaches, sdFlies}) {
+        tally.Insects[side] = ComputerTurn->Insects[side] - count.Insects[side];
+        tally.Cost[side] = ComputerTurn->Energy[side] - s.Energy[side];
+    }
+    ComputerTurn.reset();
+    if (!Main) return;
+    Main->RestorePersonsView();
+    Main->ShowTurnSummary(TurnSummaryText(tally));
 }
 
 void TMatchFlow::HideMark() {
@@ -509,7 +581,45 @@ bool TMatchFlow::HintAvailable() const {
 }
 
 void TMatchFlow::UpdateHint() {
-    if (Main) Main->EnableHint(HintAvailable());
+    if (!Main) return;
+    Main->EnableHint(HintAvailable());
+    Main->EnableUndo(UndoAvailable());
+}
+
+// Undo
+
+bool TMatchFlow::UndoAvailable() const {
+    const auto& s = Game.State();
+    const std::optional<TSide> computer = ComputerAgainstPerson();
+    if (DemoOn || !computer || s.CurrentSide == *computer) return false;
+    if (PersonsTurns.size() < 2 || !Main || !Main->isEnabled()) return false;
+    if (Winner && Winner->isVisible()) return false;
+    return Game.RestoreRefusal(PersonsTurns[PersonsTurns.size() - 2]) == zel::rrNone;
+}
+
+void TMatchFlow::Undo() {
+    if (!UndoAvailable()) return;
+    // The turn under way is dropped; the one before it is where the person is again.
+    PersonsTurns.pop_back();
+    HideMark();
+    for (auto& computer : Computers)
+        computer->Stop();
+    if (Side) Side->StopDraw();
+    if (!Game.Restore(PersonsTurns.back())) return;
+    ComputerTurn.reset();
+    PersonsTurns.clear();
+    if (Main) Main->ForgetPersonsView();
+    if (Side) {
+        if (Main) Main->ShowPusk();
+        Side->ResetButton();
+        Side->ShowSideSymbol();
+        if (Main && Main->isVisible()) Side->Timer1Timer();
+    }
+    if (Main) {
+        Main->AwaitDraw();
+        Main->ShowMessage(MsgTurnUndone);
+    }
+    UpdateHint();
 }
 
 void TMatchFlow::ShowHint() {
@@ -544,6 +654,8 @@ void TMatchFlow::OnRipsLeftChanged(int ripsLeft) {
 void TMatchFlow::OnMatchStarted() {
     // A rip or a draw of the previous match ends here: nothing of it reaches the new one.
     if (Main) Main->CancelRip();
+    ComputerTurn.reset();
+    if (Main) Main->ForgetPersonsView();
     HideMark();
     ChooseSeats();
     if (Side) {
@@ -577,6 +689,8 @@ void TMatchFlow::OnTurnPassed(zel::TSide newSide) {
     if (Side && Main && Main->isVisible()) Side->Timer1Timer();
     if (Main) Main->SpeakCursor(); // "Ваша" and "оппонента" change places
     UpdateHint();
+    // Last, so that a screen reader's last word is the summary.
+    EndComputerTurn();
 }
 
 void TMatchFlow::OnMatchOver(zel::TMatchOutcome outcome) {
@@ -586,7 +700,14 @@ void TMatchFlow::OnMatchOver(zel::TMatchOutcome outcome) {
         qApp->removeEventFilter(this);
     }
     UpdateHint();
-    if (Winner) Winner->ShowFor(outcome);
+    EndComputerTurn();
+    if (Winner) Winner->ShowFor(outcome, ComputerAgainstPerson());
+}
+
+std::optional<TSide> TMatchFlow::ComputerAgainstPerson() const {
+    for (TSide side : {sdRoaches, sdFlies})
+        if (ComputerPlays(side) && Seats[Opponent(side)] == &Person) return side;
+    return std::nullopt;
 }
 
 } // namespace zel::win

@@ -16,7 +16,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include "core/Match.h"
 #include "core/MatchObserver.h"
 #include "core/Random.h"
 #include "core/Side.h"
@@ -101,6 +103,8 @@ class TMatchFlow : public QObject, public zel::IMatchObserver {
     // A line in the main window's status bar.
     void ShowStatus(const QString& text);
     TNetFlow* Net() const { return NetPlay.get(); }
+    // The side the person plays against the computer, as the names window chose it last.
+    TSide PersonSide() const { return PersonSideNow; }
 
     // The seats of the match under way.
     ISeat& Seat(TSide side) { return *Seats[side]; }
@@ -109,11 +113,15 @@ class TMatchFlow : public QObject, public zel::IMatchObserver {
     void SetFixedSeat(TSide side, ISeat* seat) { FixedSeats[side] = seat; }
     TComputerSeat& ComputerSeat(TSide side) { return *Computers[side]; }
     bool ComputerPlays(TSide side) const { return Seats[side] == Computers[side].get(); }
+    // The computer's side in a match of the computer against the person at this machine.
+    std::optional<TSide> ComputerAgainstPerson() const;
     // Whether a seat's step must wait: a dialog is up or a new match is on its way; with
     // needMain, also while the main window is disabled.
     bool HeldUp(bool needMain) const;
     // The computer's yellow frame over a cell of the field, scrolled into view, or none.
     void MarkCell(int col, int row);
+    // The computer's rip about to be torn: its tile and the cells it tears along with it.
+    void MarkRip(int col, int row);
     void HideMark();
     // The draw's tick, in milliseconds.
     int DrawInterval() const;
@@ -135,6 +143,13 @@ class TMatchFlow : public QObject, public zel::IMatchObserver {
     // The hint's choice is drawn from a source of its own, started afresh each time: the match's
     // random source is left as it is.
     static constexpr std::uint64_t HintSeed = 20;
+
+    // "Отменить ход": against the computer, the person's last whole turn and the computer's
+    // reply taken back, to before the person's draw; between turns or before the person's first
+    // rip, never once the match is decided.
+    bool UndoAvailable() const;
+    void Undo();
+    static inline const QString MsgTurnUndone = QStringLiteral("Ход отменён");
 
     // IMatchObserver
     void OnEnergyChanged(int energy1, int energy2) override;
@@ -161,6 +176,9 @@ class TMatchFlow : public QObject, public zel::IMatchObserver {
     void Tell(TSide side, std::function<void(ISeat&)> what);
     void ChooseSeats();
     void UpdateHint();
+    // The computer's turn against the person, followed: begun, then summed up once over.
+    void BeginComputerTurn();
+    void EndComputerTurn();
 
     zel::TMatch& Game;
     TWindowList List;
@@ -179,6 +197,18 @@ class TMatchFlow : public QObject, public zel::IMatchObserver {
     std::array<std::unique_ptr<TComputerSeat>, SideCount> Computers;
     std::array<ISeat*, SideCount> Seats{&Person, &Person};
     std::array<ISeat*, SideCount> FixedSeats{nullptr, nullptr};
+    TSide PersonSideNow = sdRoaches;
+    // The computer's turn under way against the person: what the field and the energies were
+    // when it began, and its rips so far.
+    struct TTurnStart {
+        std::array<int, SideCount> Energy{};
+        std::array<int, SideCount> Insects{};
+        int Tiles = 0;
+        int Rips = 0;
+    };
+    std::optional<TTurnStart> ComputerTurn;
+    // The starts of the person's turns in this match, the latest last.
+    std::vector<zel::TMatchSnapshot> PersonsTurns;
     bool DemoAsked = false;
     bool DemoOn = false;
     QTimer* HintTimer = nullptr;

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 
 #include <algorithm>
+#include <array>
 
 #include "assets/Pictures.h"
 #include "windows/Constants.h"
@@ -75,15 +76,26 @@ void TNameEdit::focusInEvent(QFocusEvent* event) {
     if (event->reason() != Qt::MouseFocusReason) deselect();
 }
 
+namespace {
+// The opponent's row, between the names and the buttons.
+constexpr int OpponentRowHeight = 34;
+
+// Beside a name the person types.
+const std::array<QString, zel::SideCount> PersonLabel{
+    QStringLiteral("Вы будете играть за тараканов. Введите Ваше имя:"),
+    QStringLiteral("Вы будете играть за мух. Введите Ваше имя:")};
+} // namespace
+
 TNamesForm::TNamesForm(QWidget* parent) : TDialogForm(parent) {
     using namespace dlg;
     setObjectName(QStringLiteral("NamesForm"));
     SetBorder(TBorderStyle::bsToolWindow);
     setWindowTitle(QStringLiteral("Ввод имен игроков"));
-    SetClientSize(528, 185);
+    // The design's window and, under the names, the opponent's row.
+    SetClientSize(528, 185 + OpponentRowHeight);
 
     Bevel1 = new TBevel(this, TBevel::bsFrame);
-    Bevel1->setGeometry(0, 0, 528, 185);
+    Bevel1->setGeometry(0, 0, 528, 185 + OpponentRowHeight);
     using zel::art::EPicture;
     Image1 = Image(this, EPicture::imBwRoach, 16, 16, 55, 55);
     Image2 = Image(this, EPicture::imBwFly, 16, 80, 55, 55);
@@ -92,8 +104,7 @@ TNamesForm::TNamesForm(QWidget* parent) : TDialogForm(parent) {
     PlayerOnesName =
         StaticText(this, PlayerTitle[zel::sdRoaches] + QLatin1Char(','), bold15, 80, 33, 70, 20);
     SetFontColour(PlayerOnesName, clNavy);
-    Label1 = StaticText(this, QStringLiteral("Вы будете играть за тараканов. Введите Ваше имя:"),
-                        149, 35);
+    Label1 = StaticText(this, PersonLabel[zel::sdRoaches], 149, 35);
     Edit1 = new TNameEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(419, 33, 94, 21);
@@ -102,26 +113,57 @@ TNamesForm::TNamesForm(QWidget* parent) : TDialogForm(parent) {
     StaticText1 =
         StaticText(this, PlayerTitle[zel::sdFlies] + QLatin1Char(','), bold15, 80, 97, 70, 20);
     SetFontColour(StaticText1, clMaroon);
-    Label2 =
-        StaticText(this, QStringLiteral("Вы будете играть за мух. Введите Ваше имя:"), 149, 99);
+    Label2 = StaticText(this, PersonLabel[zel::sdFlies], 149, 99);
     Edit2 = new TNameEdit(this);
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->setGeometry(419, 97, 94, 21);
     Edit2->setAccessibleName(PlayerTitle[zel::sdFlies] + QStringLiteral(", имя"));
 
-    btPlay = PictureButton(this, QStringLiteral("Играть !"), EPicture::BtnPlay, 275, 144, 89, 25);
-    btExit = PictureButton(this, QStringLiteral("Выход"), EPicture::BtnNoEntry, 163, 144, 89, 25);
-    Button1 = Button(this, QStringLiteral("Button1"), 424, 136, 75, 25);
+    constexpr int row = 144, below = OpponentRowHeight;
+    Label3 = StaticText(this, QStringLiteral("Соперник:"), 16, row + 4);
+    cbOpponent = new QComboBox(this);
+    cbOpponent->setObjectName(QStringLiteral("cbOpponent"));
+    cbOpponent->addItem(QStringLiteral("человек"));
+    for (const QString& strength : StrengthName)
+        cbOpponent->addItem(QStringLiteral("компьютер: ") + strength);
+    cbOpponent->setGeometry(84, row, 150, 22);
+    cbOpponent->setAccessibleName(QStringLiteral("Соперник"));
+    Label3->setBuddy(cbOpponent);
+    Label4 = StaticText(this, QStringLiteral("Вы играете за:"), 246, row + 4);
+    cbSide = new QComboBox(this);
+    cbSide->setObjectName(QStringLiteral("cbSide"));
+    cbSide->addItem(QStringLiteral("тараканов (ходят первыми)"));
+    cbSide->addItem(QStringLiteral("мух"));
+    cbSide->setGeometry(336, row, 177, 22);
+    cbSide->setAccessibleName(QStringLiteral("Вы играете за"));
+    Label4->setBuddy(cbSide);
+    cbSide->setEnabled(false);
+
+    btPlay = PictureButton(this, QStringLiteral("Играть !"), EPicture::BtnPlay, 275, 144 + below,
+                           89, 25);
+    btExit = PictureButton(this, QStringLiteral("Выход"), EPicture::BtnNoEntry, 163, 144 + below,
+                           89, 25);
+    Button1 = Button(this, QStringLiteral("Button1"), 424, 136 + below, 75, 25);
     Button1->setAccessibleName(QStringLiteral("К другому имени"));
     Panel1 = new QWidget(this);
-    Panel1->setGeometry(414, 127, 105, 41);
+    Panel1->setGeometry(414, 127 + below, 105, 41);
     Panel1->setAutoFillBackground(true);
     Panel1->raise();
 
+    // The names, the row, then the buttons: a name the computer holds is skipped.
     setTabOrder(Edit1, Edit2);
-    setTabOrder(Edit2, btPlay);
+    setTabOrder(Edit2, cbOpponent);
+    setTabOrder(cbOpponent, cbSide);
+    setTabOrder(cbSide, btPlay);
     setTabOrder(btPlay, btExit);
     setTabOrder(btExit, Button1);
+
+    const auto changed = [this] {
+        ApplyOpponent();
+        emit OpponentChanged(Opponent());
+    };
+    connect(cbOpponent, &QComboBox::currentIndexChanged, this, changed);
+    connect(cbSide, &QComboBox::currentIndexChanged, this, changed);
 
     connect(Button1, &QPushButton::clicked, this, &TNamesForm::Button1Click);
     connect(btPlay, &QPushButton::clicked, this, &TNamesForm::btPlayClick);
@@ -146,9 +188,9 @@ void TNamesForm::keyPressEvent(QKeyEvent* event) {
 
 void TNamesForm::Button1Click() {
     QWidget* focused = focusWidget();
-    if (focused == Edit1)
+    if (focused == Edit1 && Edit2->isEnabled())
         Edit2->setFocus();
-    else if (focused == Edit2)
+    else if (focused == Edit2 && Edit1->isEnabled())
         Edit1->setFocus();
 }
 
@@ -156,16 +198,52 @@ void TNamesForm::btPlayClick() {
     emit PlayClicked(Edit1->text(), Edit2->text());
 }
 
-void TNamesForm::ShowComputerName(bool on) {
-    if (on == ComputerShown) return;
-    ComputerShown = on;
-    if (on) {
-        TypedName2 = Edit2->text();
-        Edit2->setText(ComputerName);
-    } else {
-        Edit2->setText(TypedName2);
+QString TNamesForm::ComputerLabel(zel::TSide side, int strength) {
+    const int index = std::clamp(strength, 1, static_cast<int>(StrengthName.size())) - 1;
+    return QStringLiteral("За %1 играет компьютер, сила «%2».")
+        .arg(side == zel::sdRoaches ? QStringLiteral("тараканов") : QStringLiteral("мух"),
+             StrengthName[index]);
+}
+
+void TNamesForm::ShowOpponent(const TOpponentChoice& choice) {
+    const QSignalBlocker blockOpponent(cbOpponent);
+    const QSignalBlocker blockSide(cbSide);
+    cbOpponent->setCurrentIndex(
+        choice.Computer ? std::clamp(choice.Strength, 1, cbOpponent->count() - 1) : 0);
+    cbSide->setCurrentIndex(choice.PersonSide == zel::sdRoaches ? 0 : 1);
+    ApplyOpponent();
+}
+
+TOpponentChoice TNamesForm::Opponent() const {
+    TOpponentChoice choice;
+    choice.Computer = cbOpponent->currentIndex() > 0;
+    if (choice.Computer) choice.Strength = cbOpponent->currentIndex();
+    choice.PersonSide = cbSide->currentIndex() == 1 ? zel::sdFlies : zel::sdRoaches;
+    return choice;
+}
+
+void TNamesForm::ApplyOpponent() {
+    const TOpponentChoice choice = Opponent();
+    cbSide->setEnabled(choice.Computer);
+    for (zel::TSide side : {zel::sdRoaches, zel::sdFlies}) {
+        TNameEdit* edit = side == zel::sdRoaches ? Edit1 : Edit2;
+        QLabel* label = side == zel::sdRoaches ? Label1 : Label2;
+        const bool computer = choice.Computer && side != choice.PersonSide;
+        if (computer) {
+            if (!ComputerShown[side]) TypedName[side] = edit->text();
+            edit->setText(ComputerName);
+            label->setText(ComputerLabel(side, choice.Strength));
+        } else {
+            if (ComputerShown[side]) edit->setText(TypedName[side]);
+            label->setText(PersonLabel[side]);
+        }
+        label->adjustSize();
+        ComputerShown[side] = computer;
+        edit->setEnabled(!computer);
     }
-    Edit2->setEnabled(!on);
+    // The focus leaves a name the computer has taken for the person's own.
+    QWidget* focused = focusWidget();
+    if (focused && !focused->isEnabled()) (Edit1->isEnabled() ? Edit1 : Edit2)->setFocus();
 }
 
 void TNamesForm::ShowRemoteName(std::optional<zel::TSide> side, const QString& name) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -9,7 +10,6 @@
 #include <optional>
 
 #include "core/Side.h"
-
 #include "windows/widgets/DialogParts.h"
 
 namespace zel::win {
@@ -43,6 +43,15 @@ class TNameEdit : public QLineEdit {
     void focusInEvent(QFocusEvent* event) override;
 };
 
+// Who plays against whom, as the names window's row chooses it: a person, or the computer at a
+// strength (1..3, as the menu counts them) with the person at PersonSide.
+struct TOpponentChoice {
+    bool Computer = false;
+    int Strength = 2;
+    zel::TSide PersonSide = zel::sdRoaches;
+    bool operator==(const TOpponentChoice&) const = default;
+};
+
 // The names window: opens each match.
 class TNamesForm : public TDialogForm {
     Q_OBJECT
@@ -59,6 +68,11 @@ class TNamesForm : public TDialogForm {
     QLabel* StaticText1 = nullptr;
     QLabel* Label2 = nullptr;
     TNameEdit* Edit2 = nullptr;
+    // The opponent's row: a person or the computer at a strength, and the person's side.
+    QLabel* Label3 = nullptr;
+    QComboBox* cbOpponent = nullptr;
+    QLabel* Label4 = nullptr;
+    QComboBox* cbSide = nullptr;
     QPushButton* btPlay = nullptr;
     QPushButton* btExit = nullptr;
     QPushButton* Button1 = nullptr; // the default button, hidden behind Panel1
@@ -68,27 +82,34 @@ class TNamesForm : public TDialogForm {
     void btPlayClick();
     void btExitClick();
 
-    // With the computer playing the flies the second name is its own and cannot be typed;
-    // the name typed before comes back when the computer is switched off.
-    void ShowComputerName(bool on);
+    // Sets the row. The computer's side shows its name, which cannot be typed, and its
+    // strength; the name typed there before comes back when a person takes the side again.
+    void ShowOpponent(const TOpponentChoice& choice);
+    TOpponentChoice Opponent() const;
     static inline const QString ComputerName = QStringLiteral("КОМПЬЮТЕР");
     // A network match: the name of that side comes from the other machine and cannot be typed
     // (empty until it is known); nullopt gives the field back with what was typed in it.
     void ShowRemoteName(std::optional<zel::TSide> side, const QString& name);
     // "Играть !" was pressed here and the other player is awaited.
     void ShowWaiting(bool waiting);
+    // Beside the computer's name: "За мух играет компьютер, сила «Мастер»."
+    static QString ComputerLabel(zel::TSide side, int strength);
 
   signals:
     void PlayClicked(const QString& name1, const QString& name2);
     void ExitClicked();
+    // The person changed the row.
+    void OpponentChanged(const zel::win::TOpponentChoice& choice);
 
   protected:
     void FormShow() override;
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    bool ComputerShown = false;
-    QString TypedName2;
+    void ApplyOpponent();
+
+    std::array<bool, zel::SideCount> ComputerShown{false, false};
+    std::array<QString, zel::SideCount> TypedName;
     TNameEdit* RemoteEdit = nullptr;
     QString TypedRemoteName;
 };

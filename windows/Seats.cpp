@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/Seats.h"
 
+#include <QStringList>
 #include <QTimer>
 
 #include <algorithm>
@@ -9,6 +10,29 @@
 #include "windows/MatchFlow.h"
 
 namespace zel::win {
+
+QString CountOf(int n, const char* one, const char* few, const char* many) {
+    const int tens = n % 100, units = n % 10;
+    const char* word = (tens >= 11 && tens <= 14)   ? many
+                       : units == 1                 ? one
+                       : (units >= 2 && units <= 4) ? few
+                                                    : many;
+    return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(word));
+}
+
+QString TurnSummaryText(const TTurnTally& tally) {
+    QStringList torn;
+    torn << CountOf(tally.Tiles, "плитка", "плитки", "плиток");
+    if (tally.Insects[sdRoaches] > 0)
+        torn << CountOf(tally.Insects[sdRoaches], "таракан", "таракана", "тараканов");
+    if (tally.Insects[sdFlies] > 0) torn << CountOf(tally.Insects[sdFlies], "муха", "мухи", "мух");
+    const auto cost = [](int lost) {
+        return lost > 0 ? QStringLiteral("−%1").arg(lost) : QStringLiteral("0");
+    };
+    return QStringLiteral("Компьютер: %1 — %2; энергия тараканов %3, мух %4.")
+        .arg(CountOf(tally.Rips, "рывок", "рывка", "рывков"), torn.join(QStringLiteral(", ")),
+             cost(tally.Cost[sdRoaches]), cost(tally.Cost[sdFlies]));
+}
 
 TComputerSeat::TComputerSeat(TMatchFlow& flow, TSide side, QObject* parent)
     : QObject(parent), Flow(flow), OwnSide(side) {
@@ -89,7 +113,7 @@ void TComputerSeat::Think() {
     if (!OwnTurn() || Flow.Match().State().Phase != tpRipping) return;
     const auto cell = ChooseRip(Kind, Flow.Match().State(), Flow.Match().Random());
     if (!cell) return;
-    Flow.MarkCell(cell->Col, cell->Row);
+    Flow.MarkRip(cell->Col, cell->Row);
     const int col = cell->Col;
     const int row = cell->Row;
     Schedule(MarkMs, [this, col, row] { TearMarked(col, row); });

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QString>
 
+#include <array>
 #include <functional>
 
 #include "core/Computer.h"
@@ -30,6 +31,20 @@ struct TSeatAction {
     int Col = -1;      // saRip: the tile torn
     int Row = -1;
 };
+
+// What one turn tore and cost, for the line that sums up the computer's turn.
+struct TTurnTally {
+    int Rips = 0;
+    int Tiles = 0;                            // plain tiles torn, the clicked ones and the targets
+    std::array<int, SideCount> Insects{0, 0}; // insects torn, by side
+    std::array<int, SideCount> Cost{0, 0};    // energy lost, by side
+};
+
+// "Компьютер: 2 рывка — 3 плитки, 1 таракан; энергия тараканов −10, мух −3."
+QString TurnSummaryText(const TTurnTally& tally);
+
+// The word for n of a thing in Russian: one (1, 21 …), few (2–4, 22–24 …), many (5–20, 0 …).
+QString CountOf(int n, const char* one, const char* few, const char* many);
 
 class ISeat {
   public:

@@ -11,7 +11,7 @@ TfmWinner::TfmWinner(QWidget* parent) : TDialogForm(parent) {
     using namespace dlg;
     setObjectName(QStringLiteral("fmWinner"));
     SetBorder(TBorderStyle::bsDialog);
-    setWindowTitle(QStringLiteral("Победа !!!"));
+    setWindowTitle(Caption);
     SetClientSize(531, 332);
 
     Bevel1 = new TBevel(this, TBevel::bsFrame);
@@ -26,11 +26,11 @@ TfmWinner::TfmWinner(QWidget* parent) : TDialogForm(parent) {
     const auto line = [&](const QString& text, int y) {
         return StaticText(this, text, times, 240, y);
     };
-    pob = line(TextWon, 96);
-    StaticText3 = line(QStringLiteral("ПРИМИТЕ ПОЗДРАВЛЕНИЯ"), 128);
-    StaticText4 = line(QStringLiteral("ОТ АВТОРА ЭТОЙ ПРОГРАММЫ,"), 160);
-    StaticText5 = line(QStringLiteral("СВОИХ ВЫЖИВШИХ НАСЕКОМЫХ,"), 192);
-    StaticText6 = line(QStringLiteral("И НАСЕКОМОЯДНЫХ ПТИЦ !!!"), 224);
+    pob = line(LinesWon[0], 96);
+    StaticText3 = line(LinesWon[1], 128);
+    StaticText4 = line(LinesWon[2], 160);
+    StaticText5 = line(LinesWon[3], 192);
+    StaticText6 = line(LinesWon[4], 224);
 
     btNewGame =
         PictureButton(this, QStringLiteral("&Еще раз"), EPicture::BtnAgain, 172, 280, 83, 25);
@@ -44,19 +44,27 @@ TfmWinner::TfmWinner(QWidget* parent) : TDialogForm(parent) {
 
 TfmWinner::~TfmWinner() = default;
 
-void TfmWinner::ShowOutcome(zel::TMatchOutcome outcome) {
+void TfmWinner::ShowOutcome(zel::TMatchOutcome outcome, std::optional<zel::TSide> computerSide) {
     const auto& s = Game().State();
+    const bool computerWon =
+        computerSide &&
+        outcome == (*computerSide == zel::sdRoaches ? zel::moPlayer1Wins : zel::moPlayer2Wins);
+    const auto& lines = computerWon ? LinesComputerWon : LinesWon;
+    QLabel* const labels[] = {pob, StaticText3, StaticText4, StaticText5, StaticText6};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        labels[i]->setText(lines[i]);
+        labels[i]->adjustSize();
+    }
+    setWindowTitle(computerWon ? CaptionLost : Caption);
     WinnersName->setFont(DesignFont(QStringLiteral("Comic Sans MS"), 21, true));
     switch (outcome) {
     case zel::moPlayer1Wins:
         WinnersName->setText(QString::fromStdString(s.PlayerName[zel::sdRoaches]));
         dlg::SetFontColour(WinnersName, clNavy);
-        pob->setText(TextWon);
         break;
     case zel::moPlayer2Wins:
         WinnersName->setText(QString::fromStdString(s.PlayerName[zel::sdFlies]));
         dlg::SetFontColour(WinnersName, clMaroon);
-        pob->setText(TextWon);
         break;
     case zel::moDraw:
         WinnersName->setText(TextDrawName);
@@ -76,15 +84,16 @@ void TfmWinner::ShowOutcome(zel::TMatchOutcome outcome) {
     pob->adjustSize();
 }
 
-void TfmWinner::ShowFor(zel::TMatchOutcome outcome) {
+void TfmWinner::ShowFor(zel::TMatchOutcome outcome, std::optional<zel::TSide> computerSide) {
     Outcome = outcome;
+    ComputerSide = computerSide;
     show();
 }
 
 void TfmWinner::FormShow() {
     EnableWindowsBehind(false);
     activateWindow();
-    ShowOutcome(Outcome);
+    ShowOutcome(Outcome, ComputerSide);
     emit Shown();
 }
 

@@ -4,9 +4,12 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <array>
 #include <memory>
+#include <optional>
 
 #include "core/Settle.h"
+#include "core/Side.h"
 #include "windows/widgets/DialogParts.h"
 
 namespace zel::snd {
@@ -39,10 +42,12 @@ class TfmWinner : public TDialogForm {
     void btNewGameClick();
     void btExitClick();
 
-    // Shows the window for the outcome the match decided.
-    void ShowFor(zel::TMatchOutcome outcome);
-    // The texts for an outcome, with the match's names.
-    void ShowOutcome(zel::TMatchOutcome outcome);
+    // Shows the window for the outcome the match decided; computerSide: the side the computer
+    // played against a person, if it did.
+    void ShowFor(zel::TMatchOutcome outcome, std::optional<zel::TSide> computerSide = {});
+    // The texts for an outcome, with the match's names: the computer's win is the person's
+    // loss, told as such; any other outcome reads as between two people.
+    void ShowOutcome(zel::TMatchOutcome outcome, std::optional<zel::TSide> computerSide = {});
 
   signals:
     void Shown(); // after its texts are set
@@ -53,6 +58,18 @@ class TfmWinner : public TDialogForm {
     static inline const QString TextWon = QStringLiteral("ВЫ ПОБЕДИЛИ !");
     static inline const QString TextDrawName = QStringLiteral("ВЕЛИКОЛЕПНО !");
     static inline const QString TextDraw = QStringLiteral("ВЫ СЫГРАЛИ В НИЧЬЮ !");
+    static inline const QString Caption = QStringLiteral("Победа !!!");
+    // The lines under the winner's name, from pob down.
+    static inline const std::array<QString, 5> LinesWon{
+        TextWon, QStringLiteral("ПРИМИТЕ ПОЗДРАВЛЕНИЯ"),
+        QStringLiteral("ОТ АВТОРА ЭТОЙ ПРОГРАММЫ,"), QStringLiteral("СВОИХ ВЫЖИВШИХ НАСЕКОМЫХ,"),
+        QStringLiteral("И НАСЕКОМОЯДНЫХ ПТИЦ !!!")};
+    // The computer has beaten the person.
+    static inline const QString CaptionLost = QStringLiteral("Поражение");
+    static inline const std::array<QString, 5> LinesComputerWon{
+        QStringLiteral("ПОБЕДИЛ !"), QStringLiteral("А ВЫ ПРОИГРАЛИ."),
+        QStringLiteral("НЕ ОГОРЧАЙТЕСЬ: ВАШИ"), QStringLiteral("ВЫЖИВШИЕ НАСЕКОМЫЕ"),
+        QStringLiteral("ЖДУТ РЕВАНША !!!")};
 
   protected:
     void FormShow() override;
@@ -62,6 +79,7 @@ class TfmWinner : public TDialogForm {
   private:
     std::unique_ptr<zel::snd::IAudioPlayer> Win;
     zel::TMatchOutcome Outcome = zel::moDraw;
+    std::optional<zel::TSide> ComputerSide;
 };
 
 } // namespace zel::win

@@ -34,7 +34,7 @@ sleep 0.2
 xdotool type --delay 60 "petya"
 sleep 0.3
 shot names-typed
-click_in "$names" 319 156 # "Играть !"
+click_in "$names" 319 190 # "Играть !", below the opponent's row
 wait_gone "Ввод имен игроков" || fail "the names window stayed open after Играть !"
 
 main=$(main_window) || fail "no main window"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The game on a private Xvfb screen under openbox, played with key presses only, the pointer
-# parked outside the game's windows: names typed, Tab and Space for "Играть !", Enter for "OK",
+# parked outside the game's windows: names typed, Tabs and Space for "Играть !", Enter for "OK",
 # Space for "ПУСК" and "СТОП", the arrows and Enter on the field, Ctrl+Q and Esc, through a whole
 # match (three to five minutes; E2E_KEY_TURNS=N stops after N turns for a quick look), then the
 # winner window's Alt+В, and Alt+Д for "Да" in the exit window. Screenshots go to SHOTS_DIR.
@@ -25,7 +25,7 @@ sleep 0.5
 xdotool type --delay 60 "roach"
 xdotool key Tab
 xdotool type --delay 60 "fly"
-xdotool key Tab space # to "Играть !", pressed
+xdotool key Tab Tab space # past "Соперник:" to "Играть !", pressed
 wait_gone "Ввод имен игроков" || fail "Tab and Space did not press Играть !"
 shot names-done
 

@@ -56,7 +56,7 @@ geometry "$main"
 menu_h=$((HEIGHT - 377))
 shot names-window
 
-click_in "$names" 319 156 # "Играть !"
+click_in "$names" 319 190 # "Играть !", below the opponent's row
 wait_gone "Ввод имен игроков" || fail "the names window stayed open after Играть !"
 
 for turn in 1 2 3; do

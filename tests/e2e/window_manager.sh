@@ -136,7 +136,7 @@ check_dialog "$names" "Ввод имен игроков"
 shot names-after-clicks
 
 # The exit window over the names window; Esc brings the names window back with the focus.
-click_in "$names" 207 156 # "Выход"
+click_in "$names" 207 190 # "Выход", below the opponent's row
 exit_window=$(wait_window "Выход из программы" 10) || fail "no exit window from the names window"
 sleep 0.3
 check_dialog "$exit_window" "Выход из программы"
@@ -146,7 +146,7 @@ xdotool key Escape
 wait_gone "Выход из программы" || fail "Esc did not close the exit window"
 wait_until 3 test "$(active_window)" -eq "$names" || fail "the names window came back without the focus"
 
-click_in "$names" 319 156 # "Играть !"
+click_in "$names" 319 190 # "Играть !", below the opponent's row
 anno=$(wait_window "Передача хода" 10) || fail "no handover window"
 sleep 0.3
 check_dialog "$anno" "Передача хода"

@@ -65,6 +65,7 @@ const TMainParts& Parts(const TMainForm* main) {
     ZEL_PART(btDemo);
     ZEL_PART(btNetwork);
     ZEL_PART(btHint);
+    ZEL_PART(btUndo);
     ZEL_PART(mmExit);
     ZEL_PART(N2);
     ZEL_PART(btLowRes);

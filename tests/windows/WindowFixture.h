@@ -82,6 +82,7 @@ struct TMainParts {
     QAction* btDemo = nullptr;
     QAction* btNetwork = nullptr;
     QAction* btHint = nullptr;
+    QAction* btUndo = nullptr;
     QAction* mmExit = nullptr;
     QMenu* N2 = nullptr;
     QAction* btLowRes = nullptr;

@@ -413,7 +413,7 @@ void TstDialogs::windowsAsDesigned() {
         QSize Client;
         bool CloseBox;
     } const windows[] = {
-        {NamesForm, "Ввод имен игроков", {528, 185}, false},
+        {NamesForm, "Ввод имен игроков", {528, 219}, false},
         {fmAnno, "Передача хода", {181, 118}, false},
         {fmRestart, "Вы уверены?", {457, 105}, false},
         {fmExit, "Выход из программы", {309, 124}, false},
@@ -430,10 +430,12 @@ void TstDialogs::windowsAsDesigned() {
     QVERIFY(fmAbout->windowFlags() & Qt::WindowStaysOnTopHint);
     // The names window's keyboard order, and its default button hidden behind Panel1.
     OpenNames();
-    QWidget* order[] = {NamesForm->Edit1,  NamesForm->Edit2,   NamesForm->btPlay,
-                        NamesForm->btExit, NamesForm->Button1, NamesForm->Edit1};
+    // The side is chosen only against the computer: skipped.
+    QWidget* order[] = {NamesForm->Edit1,  NamesForm->Edit2,  NamesForm->cbOpponent,
+                        NamesForm->btPlay, NamesForm->btExit, NamesForm->Button1,
+                        NamesForm->Edit1};
     QCOMPARE(QApplication::focusWidget(), order[0]);
-    for (int i = 1; i < 6; ++i) {
+    for (int i = 1; i < 7; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), order[i]);
     }

@@ -137,7 +137,8 @@ class TstHelp : public QObject {
                                     "Против компьютера",
                                     "Сила компьютера",
                                     "О программе",
-                                    "ничья"})
+                                    "ничья",
+                                    "Отзывы"})
             QVERIFY2(text.contains(QString::fromUtf8(heading), Qt::CaseInsensitive), heading);
     }
 
@@ -173,7 +174,7 @@ class TstHelp : public QObject {
              QRegularExpression(QStringLiteral("name=\"([\\w-]+)\"")).globalMatch(html)) {
             anchors << m.captured(1);
         }
-        QCOMPARE(targets.size(), 13);
+        QCOMPARE(targets.size(), 14);
         QCOMPARE(targets, anchors);
     }
 

@@ -71,6 +71,8 @@ void NamesByKeys() {
     QCOMPARE(Focused(), NamesForm->Edit2);
     QTest::keyClicks(Focused(), QStringLiteral("fly"));
     QTest::keyClick(Focused(), Qt::Key_Tab);
+    QCOMPARE(Focused(), static_cast<QWidget*>(NamesForm->cbOpponent));
+    QTest::keyClick(Focused(), Qt::Key_Tab);
     QCOMPARE(Focused(), static_cast<QWidget*>(NamesForm->btPlay));
     QTest::keyClick(Focused(), Qt::Key_Tab);
     QCOMPARE(Focused(), static_cast<QWidget*>(NamesForm->btExit));

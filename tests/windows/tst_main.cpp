@@ -144,14 +144,17 @@ void TstMainWindow::menus() {
     QCOMPARE(menus[3]->text(), QStringLiteral("&Справка"));
 
     const auto game = Parts(m).mmGame->actions();
-    QCOMPARE(game.size(), 6);
+    QCOMPARE(game.size(), 7);
     QCOMPARE(game[0], Parts(m).N3);
     QCOMPARE(game[1], Parts(m).btDemo);
     QCOMPARE(game[2], Parts(m).btNetwork);
     QCOMPARE(game[3], Parts(m).btHint);
-    QVERIFY(game[4]->isSeparator());
-    QCOMPARE(game[5], Parts(m).mmExit);
+    QCOMPARE(game[4], Parts(m).btUndo);
+    QVERIFY(game[5]->isSeparator());
+    QCOMPARE(game[6], Parts(m).mmExit);
     QCOMPARE(Parts(m).btNetwork->text(), QStringLiteral("Сетевая игра…"));
+    QCOMPARE(Parts(m).btUndo->text(), QStringLiteral("Отменить ход"));
+    QVERIFY(!Parts(m).btUndo->isEnabled()); // nothing to take back before a match
     QCOMPARE(Parts(m).btDemo->text(), QStringLiteral("Демонстрация"));
     QCOMPARE(Parts(m).btHint->text(), QStringLiteral("Подсказка"));
     QCOMPARE(Parts(m).btHint->shortcut(), QKeySequence(Qt::Key_H));

@@ -9,11 +9,13 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
+#include <QToolTip>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #if QT_CONFIG(xcb) && defined(ZELVARY_XCB)
 #include <xcb/xcb.h>
@@ -218,9 +220,32 @@ void TForm::PlaceAt(int x, int y) {
     move(x, y);
 }
 
+namespace {
+// The frame the window manager last put round a titled window (the loading window's, at
+// start-up): the main window's first place is then where it stays once framed.
+std::optional<QMargins> SeenFrame;
+} // namespace
+
+void TForm::NoteFrame() const {
+    if (!isWindow() || Style == TBorderStyle::bsNone) return;
+    const QRect frame = frameGeometry(), client = geometry();
+    if (frame.size() == client.size()) return;
+    SeenFrame = QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                         frame.right() - client.right(), frame.bottom() - client.bottom());
+}
+
+// Not framed yet, but a frame has been seen round another window: this one's is taken to be
+// the same.
+// The native window's frame is asked afresh, as a move asks it: the widget's own copy may lag.
+static bool GuessesFrame(const TForm& form) {
+    if (!SeenFrame || !form.isWindow() || form.BorderStyle() == TBorderStyle::bsNone) return false;
+    const QWindow* window = form.windowHandle();
+    return window ? window->frameMargins().isNull() : form.frameGeometry().size() == form.size();
+}
+
 QPoint TForm::CentredPosition() const {
     const QRect area = ScreenRect();
-    const QSize outer = OuterSize();
+    const QSize outer = GuessesFrame(*this) ? size().grownBy(*SeenFrame) : OuterSize();
     const int x = std::max(0, (area.width() - outer.width()) / 2);
     const int y = std::max(0, (area.height() - outer.height()) / 2);
     return area.topLeft() + QPoint(x, y);
@@ -228,7 +253,11 @@ QPoint TForm::CentredPosition() const {
 
 void TForm::Centre() {
     if (ScreenRect().isEmpty()) return;
-    move(CentredPosition());
+    QPoint place = CentredPosition();
+    // Until it is framed, the window manager keeps the client where it is put and frames it
+    // round: the frame lands on the place.
+    if (GuessesFrame(*this)) place += QPoint(SeenFrame->left(), SeenFrame->top());
+    move(place);
 }
 
 void TForm::ShowModal() {
@@ -266,6 +295,7 @@ void TForm::showEvent(QShowEvent* event) {
 void TForm::CentreOnRealFrame() {
     if (CentreOnFrame <= 0 || !isVisible() || ScreenRect().isEmpty()) return;
     --CentreOnFrame;
+    NoteFrame();
     if (FrameGoal || frameGeometry().size() != size()) {
         const QPoint target = FrameGoal ? *FrameGoal : CentredPosition();
         const QPoint missed = frameGeometry().topLeft() - target;
@@ -432,6 +462,26 @@ QString TGauge::SpokenText() const {
     return accessibleName() + QStringLiteral(": ") + SpokenValueText();
 }
 
+void TGauge::ShowFiguresOver(QWidget* cover) {
+    cover->installEventFilter(this);
+}
+
+bool TGauge::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), SpokenText(), this);
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+bool TGauge::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), SpokenText(), this);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 int TGauge::FillLength() const {
     const int along = GaugeKind == gkHorizontalBar ? width() - 2 : height() - 2;
     if (Max <= 0 || along <= 0) return 0;
@@ -449,9 +499,12 @@ void TGauge::paintEvent(QPaintEvent*) {
         else
             p.fillRect(QRect(inner.left(), inner.bottom() + 1 - fill, inner.width(), fill), Fore);
     }
-    p.setPen(Qt::black);
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    // The frame as four filled strips: at a scale of 2 a drawn outline lies a device pixel
+    // inside the gauge on the right and at the bottom, where the scale's lines cover it.
+    const int w = width(), h = height();
+    for (const QRect& strip :
+         {QRect(0, 0, w, 1), QRect(0, h - 1, w, 1), QRect(0, 0, 1, h), QRect(w - 1, 0, 1, h)})
+        p.fillRect(strip, Qt::black);
 }
 
 // TStatusBar

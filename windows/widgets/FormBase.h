@@ -146,8 +146,11 @@ class TForm : public QWidget {
     // Places the window (its outer size) in the middle of the screen, never above or left of
     // its top-left corner.
     void Centre();
-    // Where Centre() puts the window's top-left corner (its frame's).
+    // Where Centre() puts the window's top-left corner (its frame's). Before the window manager
+    // has framed the window, its frame is taken to be the one last seen round a titled window.
     QPoint CentredPosition() const;
+    // Remembers the window manager's frame round this window, if it has one by now.
+    void NoteFrame() const;
     // The window with its frame; the main window maps its own.
     virtual QSize OuterSize() const { return frameGeometry().size(); }
 
@@ -245,9 +248,14 @@ class TGauge : public QWidget {
     int SpokenValue() const { return FromEnd ? Max - Value : Value; }
     QString SpokenValueText() const; // "238 из 250"
     QString SpokenText() const;      // name: value
+    // The figures on demand: the mouse resting on the gauge, or on a widget laid over it (the
+    // name over an energy gauge), shows SpokenText() as a tooltip.
+    void ShowFiguresOver(QWidget* cover);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     TKind GaugeKind;
