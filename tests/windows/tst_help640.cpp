@@ -50,12 +50,16 @@ class TstHelp640 : public QObject {
                                     .arg(form->frameGeometry().y())
                                     .arg(form->frameGeometry().width())
                                     .arg(form->frameGeometry().height())));
-        const QRect frame = form->frameGeometry();
-        // In the middle, to a pixel.
-        QVERIFY(qAbs(frame.left() - (screen.width() - frame.right() - 1)) <= 1);
-        QVERIFY(qAbs(frame.top() - (screen.height() - frame.bottom() - 1)) <= 1);
-        // It took all the height it could.
-        QVERIFY(frame.height() >= screen.height() - 1);
+        // Placed again once the real frame is known, a moment after it shows: in the middle, to
+        // a pixel, and as tall as it can be.
+        const auto centred = [&] {
+            const QRect frame = form->frameGeometry();
+            return qAbs(frame.left() - (screen.width() - frame.right() - 1)) <= 1 &&
+                   qAbs(frame.top() - (screen.height() - frame.bottom() - 1)) <= 1 &&
+                   frame.height() >= screen.height() - 1;
+        };
+        QTRY_VERIFY(centred());
+        QVERIFY(screen.contains(form->frameGeometry()));
         auto* close = form->findChild<QPushButton*>();
         QVERIFY(close);
         const QRect closeOnScreen(close->mapToGlobal(QPoint(0, 0)), close->size());
