@@ -2,14 +2,17 @@
 // How long the user-interface thread's event loop goes without turning, in any build of the game
 // (an old one included), loaded beside it:
 //
-//   ZELVARY_STALL_SECONDS=90 ZELVARY_STALL_TRIGGER=btMaster \
+//   ZELVARY_STALL_SECONDS=90 ZELVARY_STALL_TRIGGER=Мастер \
 //     LD_PRELOAD=build/tools/measure/libzelvary-stall-probe.so build/windows/zelvary --demo
 //
 // A precise 1 ms timer on the main thread notes the gap between its ticks; a gap well over 1 ms
-// is time the loop spent inside one event (a handler, a paint). After ZELVARY_STALL_SECONDS (or at
+// is time the loop spent inside one event (a handler, a paint), or time the thread was not given
+// a core on a busy machine: the thread's own CPU time over the gap tells the two apart, and the
+// longest gaps are listed by both. After ZELVARY_STALL_SECONDS (or at
 // the exit) it prints the longest gaps with when they fell, and quits the program.
-// ZELVARY_STALL_TRIGGER names a menu command (QAction) to trigger as soon as it exists, so the
-// demonstration can be run at a strength other than the one the program starts with.
+// ZELVARY_STALL_TRIGGER names a menu command (QAction, by object name or text) to trigger as soon
+// as it exists, so the demonstration can be run at a strength other than the one the program starts
+// with.
 
 #include <QAction>
 #include <QApplication>
@@ -20,14 +23,31 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 namespace {
 
 struct TGap {
-    double Ms;
+    double Ms;    // wall-clock
+    double CpuMs; // the main thread's own CPU time within it
     double AtSeconds;
 };
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+void Keep(std::vector<TGap>& gaps, const TGap& gap, double TGap::*by) {
+    gaps.push_back(gap);
+    if (gaps.size() > 64) {
+        std::sort(gaps.begin(), gaps.end(),
+                  [by](const TGap& a, const TGap& b) { return a.*by > b.*by; });
+        gaps.resize(16);
+    }
+}
 
 class TStallProbe : public QObject {
   public:
@@ -40,65 +60,75 @@ class TStallProbe : public QObject {
         Tick.start();
         bool ok = false;
         const int seconds = qEnvironmentVariableIntValue("ZELVARY_STALL_SECONDS", &ok);
-        if (ok && seconds > 0) QTimer::singleShot(seconds * 1000, qApp, &QCoreApplication::quit);
+        // exit, not quit: the game's main window answers a quit with its exit dialog.
+        if (ok && seconds > 0)
+            QTimer::singleShot(seconds * 1000, this, [this] {
+                Report();
+                QCoreApplication::exit(0);
+            });
         connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { Report(); });
     }
 
   private:
     void Ticked() {
         const qint64 now = Clock.nsecsElapsed();
+        const double cpu = ThreadCpuMs();
         if (Last > 0) {
-            const double gap = (now - Last) / 1e6;
+            const TGap gap{(now - Last) / 1e6, cpu - LastCpu, now / 1e9};
             ++Ticks;
-            Sum += gap;
-            if (gap > 16.0) ++Over16;
-            if (gap > 50.0) ++Over50;
-            Gaps.push_back({gap, now / 1e9});
-            // Keep the longest few only.
-            if (Gaps.size() > 64) {
-                std::sort(Gaps.begin(), Gaps.end(),
-                          [](const TGap& a, const TGap& b) { return a.Ms > b.Ms; });
-                Gaps.resize(16);
-            }
+            Sum += gap.Ms;
+            if (gap.Ms > 16.0) ++Over16;
+            if (gap.CpuMs > 16.0) ++BusyOver16;
+            Keep(Gaps, gap, &TGap::Ms);
+            Keep(BusyGaps, gap, &TGap::CpuMs);
         }
         Last = Clock.nsecsElapsed();
+        LastCpu = ThreadCpuMs();
         if (!Trigger.isEmpty()) TryTrigger();
     }
 
     void TryTrigger() {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* action = w->findChild<QAction*>(Trigger)) {
-                action->trigger();
-                std::fprintf(stderr, "stall probe: %s triggered at %.2f s\n", qPrintable(Trigger),
-                             Clock.nsecsElapsed() / 1e9);
-                Trigger.clear();
-                return;
-            }
+            for (QAction* action : w->findChildren<QAction*>())
+                if (action->objectName() == Trigger || action->text() == Trigger) {
+                    action->trigger();
+                    std::fprintf(stderr, "stall probe: %s triggered at %.2f s\n",
+                                 qPrintable(Trigger), Clock.nsecsElapsed() / 1e9);
+                    Trigger.clear();
+                    return;
+                }
     }
 
     void Report() {
         if (Reported) return;
         Reported = true;
-        std::sort(Gaps.begin(), Gaps.end(),
-                  [](const TGap& a, const TGap& b) { return a.Ms > b.Ms; });
         std::printf("stall probe: %.1f s, %ld ticks, mean gap %.2f ms, gaps over 16 ms: %d, "
-                    "over 50 ms: %d\n",
-                    Clock.nsecsElapsed() / 1e9, Ticks, Ticks ? Sum / Ticks : 0.0, Over16, Over50);
-        std::printf("stall probe: longest gaps (ms @ s):");
-        for (std::size_t i = 0; i < std::min<std::size_t>(10, Gaps.size()); ++i)
-            std::printf(" %.1f@%.1f", Gaps[i].Ms, Gaps[i].AtSeconds);
-        std::printf("\n");
+                    "of them with over 16 ms of the thread's own CPU time: %d\n",
+                    Clock.nsecsElapsed() / 1e9, Ticks, Ticks ? Sum / Ticks : 0.0, Over16,
+                    BusyOver16);
+        const auto list = [](const char* what, std::vector<TGap> gaps, double TGap::*by) {
+            std::sort(gaps.begin(), gaps.end(),
+                      [by](const TGap& a, const TGap& b) { return a.*by > b.*by; });
+            std::printf("stall probe: longest %s (wall ms / thread CPU ms @ s):", what);
+            for (std::size_t i = 0; i < std::min<std::size_t>(8, gaps.size()); ++i)
+                std::printf(" %.1f/%.1f@%.1f", gaps[i].Ms, gaps[i].CpuMs, gaps[i].AtSeconds);
+            std::printf("\n");
+        };
+        list("gaps", Gaps, &TGap::Ms);
+        list("busy gaps", BusyGaps, &TGap::CpuMs);
         std::fflush(stdout);
     }
 
     QTimer Tick;
     QElapsedTimer Clock;
     qint64 Last = 0;
+    double LastCpu = 0;
     long Ticks = 0;
     double Sum = 0;
     int Over16 = 0;
-    int Over50 = 0;
+    int BusyOver16 = 0;
     std::vector<TGap> Gaps;
+    std::vector<TGap> BusyGaps;
     QString Trigger;
     bool Reported = false;
 };
