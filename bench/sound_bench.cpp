@@ -2,7 +2,8 @@
 // What the melody costs to synthesise: one second of the game's melody rendered by
 // FluidSynth's player and synthesiser with the soundfont the game would load, at the device's rate,
 // a device buffer at a time. The CPU time of one iteration, read in milliseconds, divided by 10 is
-// the share of one core (in per cent) the melody adds to the game while it plays.
+// the share of one core (in per cent) the melody adds to the game while it plays live, as over
+// its first pass; after that the game plays it from its rendering.
 #include <benchmark/benchmark.h>
 
 #include "sound/MusicMixer.h"
@@ -37,6 +38,46 @@ void BM_MelodyOneSecond(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MelodyOneSecond)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// The same second once the game's mixer has rendered the song (in the background while its
+// first pass plays): read back, the synthesiser resting. The rendering itself, once, is
+// BM_MelodyRendering.
+void BM_MelodyOneSecondRendered(benchmark::State& state) {
+    const int rate = TSdlAudioSystem::DeviceRate;
+    const int channels = TSdlAudioSystem::DeviceChannels;
+    const int frames = TSdlAudioSystem::DeviceFrames;
+    const TMidiSong song = LoadMidiSong(ZELVARY_SNDTRACK_DIR "/wind.mid");
+    TMusicMixer mixer(rate, channels, MusicSoundFonts(), true);
+    std::vector<std::int16_t> buffer(std::size_t(frames * channels));
+    const auto restart = [&] { mixer.Start(&song, {}); };
+    restart();
+    mixer.WaitForRendering();
+    for (int i = 0; i < 10 * rate / frames; ++i)
+        mixer.Render(buffer.data(), frames);
+    for (auto _ : state) {
+        for (int done = 0; done < rate; done += frames) {
+            if (!mixer.Active(&song)) restart();
+            mixer.Render(buffer.data(), frames);
+            benchmark::DoNotOptimize(buffer.data());
+        }
+    }
+}
+BENCHMARK(BM_MelodyOneSecondRendered)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// The whole song rendered once, on the renderer's thread.
+void BM_MelodyRendering(benchmark::State& state) {
+    const TMidiSong song = LoadMidiSong(ZELVARY_SNDTRACK_DIR "/wind.mid");
+    for (auto _ : state) {
+        TMusicMixer mixer(TSdlAudioSystem::DeviceRate, TSdlAudioSystem::DeviceChannels,
+                          MusicSoundFonts(), true);
+        mixer.Start(&song, {});
+        mixer.WaitForRendering();
+    }
+}
+BENCHMARK(BM_MelodyRendering)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(2);
 
 } // namespace
 

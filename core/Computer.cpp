@@ -315,31 +315,43 @@ int DrawTicksBeforeStop(IRandomSource& random) {
     return 1 + random.Random(4);
 }
 
-std::optional<TCell> ChooseRip(TPlayerKind kind, const TMatchState& state, IRandomSource& random) {
-    const std::vector<int> cells = PlainCells(state.Grid);
-    if (cells.empty()) return std::nullopt;
+TRipWeighing WeighRips(TPlayerKind kind, const TMatchState& state) {
+    TRipWeighing w;
+    w.Kind = kind;
+    w.Cells = PlainCells(state.Grid);
+    if (w.Cells.empty()) return w;
     const TSide me = state.CurrentSide;
 
     switch (kind) {
     case pkRandom:
     case pkNovice:
-        return CellOf(cells[random.Random(static_cast<int>(cells.size()))]);
-    case pkGreedy: {
-        std::vector<double> values(cells.size());
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            const TCell c = CellOf(cells[i]);
-            values[i] = ImmediateRipScore(state.Grid, c.Col, c.Row, me);
+        break;
+    case pkGreedy:
+        w.Values.resize(w.Cells.size());
+        for (std::size_t i = 0; i < w.Cells.size(); ++i) {
+            const TCell c = CellOf(w.Cells[i]);
+            w.Values[i] = ImmediateRipScore(state.Grid, c.Col, c.Row, me);
         }
-        return CellOf(PickBest(cells, values, random));
-    }
+        break;
     case pkAmateur:
     case pkMaster: {
         TSearch search(me, kind == pkMaster);
-        const std::vector<double> values = search.RootValues(NodeFrom(state), cells);
-        return CellOf(PickBest(cells, values, random));
+        w.Values = search.RootValues(NodeFrom(state), w.Cells);
+        break;
     }
     }
-    return std::nullopt;
+    return w;
+}
+
+std::optional<TCell> PickRip(const TRipWeighing& w, IRandomSource& random) {
+    if (w.Cells.empty()) return std::nullopt;
+    if (w.Values.size() != w.Cells.size())
+        return CellOf(w.Cells[random.Random(static_cast<int>(w.Cells.size()))]);
+    return CellOf(PickBest(w.Cells, w.Values, random));
+}
+
+std::optional<TCell> ChooseRip(TPlayerKind kind, const TMatchState& state, IRandomSource& random) {
+    return PickRip(WeighRips(kind, state), random);
 }
 
 } // namespace zel

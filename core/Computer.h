@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace zel {
 
@@ -42,7 +43,18 @@ int DrawTicksBeforeStop(IRandomSource& random);
 
 // The rip the player chooses for the side to move in this state, with RipsLeft rips left this
 // turn; nothing when no plain tile is left. Reads the state only; draws from random where the
-// player leaves a choice to chance.
+// player leaves a choice to chance. The same as PickRip(WeighRips(kind, state), random).
 std::optional<TCell> ChooseRip(TPlayerKind kind, const TMatchState& state, IRandomSource& random);
+
+// ChooseRip in its two halves. The weighing is the slow part and reads nothing but the state
+// it is given, so it may run on a copy on another thread; the pick draws from the random
+// source, which stays with the match.
+struct TRipWeighing {
+    TPlayerKind Kind = pkRandom;
+    std::vector<int> Cells;     // the plain tiles, by CellIndex
+    std::vector<double> Values; // each one's worth to the side to move (empty for random play)
+};
+TRipWeighing WeighRips(TPlayerKind kind, const TMatchState& state);
+std::optional<TCell> PickRip(const TRipWeighing& weighing, IRandomSource& random);
 
 } // namespace zel

@@ -3,7 +3,14 @@
 
 #include <fluidsynth.h>
 
+#include <malloc.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +22,33 @@ namespace {
 
 // After this long with no voice left, the reverb has died away too and rendering stops.
 constexpr int RingOutMs = 1500;
+
+// The synthesiser works in blocks of this many frames; its player acts at a block's start.
+constexpr int BlockFrames = 64;
+
+// No rendering of a song longer than this: it plays live.
+constexpr int MaxRenderSeconds = 600;
+
+std::int16_t ToSample(float v) {
+    return std::int16_t(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
+}
+
+// Alike for the live play and the rendering, so that both give the same samples.
+fluid_settings_t* NewSettings(int sampleRate) {
+    fluid_settings_t* settings = new_fluid_settings();
+    fluid_settings_setnum(settings, "synth.sample-rate", sampleRate);
+    // Locking tens of megabytes of samples in memory buys nothing for one background melody.
+    fluid_settings_setint(settings, "synth.lock-memory", 0);
+    // Our own lock guards every call.
+    fluid_settings_setint(settings, "synth.threadsafe-api", 0);
+    // The last bar rings on into the repeat: the player leaves the synthesiser as it is at the
+    // song's end.
+    fluid_settings_setint(settings, "player.reset-synth", 0);
+    fluid_settings_setint(settings, "synth.chorus.active", 0);
+    fluid_settings_setint(settings, "synth.polyphony", 96);
+    fluid_settings_setnum(settings, "synth.gain", 1.0);
+    return settings;
+}
 
 } // namespace
 
@@ -41,20 +75,10 @@ std::vector<std::string> MusicSoundFonts() {
     return {};
 }
 
-TMusicMixer::TMusicMixer(int sampleRate, int channels, const std::vector<std::string>& soundFonts)
-    : mRate(sampleRate), mChannels(channels) {
-    mSettings = new_fluid_settings();
-    fluid_settings_setnum(mSettings, "synth.sample-rate", sampleRate);
-    // Locking tens of megabytes of samples in memory buys nothing for one background melody.
-    fluid_settings_setint(mSettings, "synth.lock-memory", 0);
-    // Our own lock guards every call.
-    fluid_settings_setint(mSettings, "synth.threadsafe-api", 0);
-    // The last bar rings on into the repeat: the player leaves the synthesiser as it is at the
-    // song's end.
-    fluid_settings_setint(mSettings, "player.reset-synth", 0);
-    fluid_settings_setint(mSettings, "synth.chorus.active", 0);
-    fluid_settings_setint(mSettings, "synth.polyphony", 96);
-    fluid_settings_setnum(mSettings, "synth.gain", 1.0);
+TMusicMixer::TMusicMixer(int sampleRate, int channels, const std::vector<std::string>& soundFonts,
+                         bool prerender)
+    : mRate(sampleRate), mChannels(channels), mSoundFonts(soundFonts), mPrerender(prerender) {
+    mSettings = NewSettings(sampleRate);
     mSynth = new_fluid_synth(mSettings);
     if (!mSynth) {
         delete_fluid_settings(mSettings);
@@ -74,14 +98,42 @@ TMusicMixer::TMusicMixer(int sampleRate, int channels, const std::vector<std::st
 }
 
 TMusicMixer::~TMusicMixer() {
+    StopRendering();
     DeletePlayer();
-    delete_fluid_synth(mSynth);
+    if (mSynth) delete_fluid_synth(mSynth);
     delete_fluid_settings(mSettings);
+}
+
+// Once the play reads the rendering, the synthesiser and its soundfont (megabytes of samples)
+// go; a song not rendered brings them back.
+void TMusicMixer::ResetSynth() {
+    if (mSynth) fluid_synth_system_reset(mSynth);
+}
+
+void TMusicMixer::ReleaseSynth() {
+    DeletePlayer();
+    if (!mSynth) return;
+    delete_fluid_synth(mSynth);
+    mSynth = nullptr;
+    malloc_trim(0); // the soundfont's pages back to the system, not kept for the heap
+}
+
+bool TMusicMixer::EnsureSynth() {
+    if (mSynth) return true;
+    mSynth = new_fluid_synth(mSettings);
+    bool ok = mSynth != nullptr;
+    for (const auto& path : mSoundFonts)
+        ok = ok && fluid_synth_sfload(mSynth, path.c_str(), 1) != FLUID_FAILED;
+    if (!ok && mSynth) ReleaseSynth();
+    return ok;
 }
 
 void TMusicMixer::NewPlayer() {
     DeletePlayer();
     mTotalTicks = 0;
+    mPos = 0;
+    mPosExact = true;
+    if (mFromRendering || !EnsureSynth()) return;
     mPlayer = new_fluid_player(mSynth);
     if (mPlayer &&
         fluid_player_add_mem(mPlayer, mSong->Bytes.data(), mSong->Bytes.size()) != FLUID_OK)
@@ -118,12 +170,20 @@ void TMusicMixer::Start(const TMidiSong* song, THooks hooks) {
         [[fallthrough]];
     case ERender::Playing:
     case ERender::Silent:
-        fluid_synth_system_reset(mSynth);
+        ResetSynth();
+        mTailPos = -1;
         break;
+    }
+    AdoptRendering();
+    if (mFromRendering && mRenderSong != song) mFromRendering = false;
+    if (!mFromRendering && mRendered && mRenderSong == song) {
+        mFromRendering = true;
+        ReleaseSynth(); // what rings on comes from the rendered tail
     }
     NewPlayer();
     if (mPlayer) fluid_player_play(mPlayer);
     mRender = ERender::Playing;
+    StartRendering();
 }
 
 void TMusicMixer::Hold() {
@@ -145,7 +205,12 @@ void TMusicMixer::Resume() {
     if (mRender == ERender::Fading) {
         if (mAfterFade == EAfterFade::Hold) mAfterFade = EAfterFade::Resume;
     } else if (mRender != ERender::Playing) {
-        if (!mPlayer && mSong) NewPlayer();
+        if (!mFromRendering) {
+            if (!mPlayer && mSong)
+                NewPlayer();
+            else
+                mPosExact = false; // the player chases the held position
+        }
         if (mPlayer) fluid_player_play(mPlayer);
         mRender = ERender::Playing;
     }
@@ -165,8 +230,9 @@ void TMusicMixer::Rewind() {
         mAfterFade = EAfterFade::Rewind;
         return;
     case ERender::Silent:
-        fluid_synth_system_reset(mSynth);
+        ResetSynth();
         DeletePlayer();
+        mPos = 0;
         return;
     case ERender::Ringing:
         return;
@@ -182,7 +248,12 @@ void TMusicMixer::Drop(const TMidiSong* song) {
     mTaken = false;
     mRender = ERender::Silent;
     DeletePlayer();
-    fluid_synth_system_reset(mSynth);
+    ResetSynth();
+    StopRendering();
+    mRendered.reset();
+    mRenderSong = nullptr;
+    mFromRendering = false;
+    mTailPos = -1;
 }
 
 bool TMusicMixer::Active(const TMidiSong* song) const {
@@ -192,8 +263,8 @@ bool TMusicMixer::Active(const TMidiSong* song) const {
 
 void TMusicMixer::RepeatAtEnd(std::uint64_t pass) {
     std::lock_guard lock(mMutex);
-    if (pass != mPass || mRender != ERender::Playing || !mPlayer) return;
-    fluid_player_set_loop(mPlayer, -1);
+    if (pass != mPass || mRender != ERender::Playing || (!mPlayer && !mFromRendering)) return;
+    if (mPlayer) fluid_player_set_loop(mPlayer, -1);
     mRepeats = true;
 }
 
@@ -205,13 +276,21 @@ int TMusicMixer::TotalTicks() {
 // The player counts on past the last end-of-track for a while before it calls itself done,
 // so its position says when the song is over.
 bool TMusicMixer::SongOver() {
+    if (mFromRendering) return !mRepeats && PassFramesLeft() <= 0;
     if (!mPlayer || fluid_player_get_status(mPlayer) != FLUID_PLAYER_PLAYING) return true;
     return TotalTicks() > 0 && fluid_player_get_current_tick(mPlayer) >= TotalTicks();
 }
 
 // Asks once for a repeat when the end is near, by the player's position and tempo.
 void TMusicMixer::AskNearEnd() {
-    if (mAsked || mRepeats || !mHooks.OnNearEnd || !mPlayer || TotalTicks() <= 0) return;
+    if (mAsked || mRepeats || !mHooks.OnNearEnd) return;
+    if (mFromRendering) {
+        if (double(PassFramesLeft()) * 1000.0 / mRate > NearEndMs) return;
+        mAsked = true;
+        mHooks.OnNearEnd(mPass);
+        return;
+    }
+    if (!mPlayer || TotalTicks() <= 0) return;
     const double quarterMs = fluid_player_get_midi_tempo(mPlayer) / 1000.0;
     const int ticksLeft = TotalTicks() - fluid_player_get_current_tick(mPlayer);
     if (double(ticksLeft) * quarterMs / mSong->Division > NearEndMs) return;
@@ -222,7 +301,160 @@ void TMusicMixer::AskNearEnd() {
 void TMusicMixer::Synthesize(int frames) {
     const std::size_t at = mBuffer.size();
     mBuffer.resize(at + std::size_t(frames) * 2);
-    fluid_synth_write_float(mSynth, frames, mBuffer.data() + at, 0, 2, mBuffer.data() + at, 1, 2);
+    float* out = mBuffer.data() + at;
+    const bool passRuns = mRender == ERender::Playing || mRender == ERender::Fading;
+    if (!mFromRendering) {
+        if (mSynth)
+            fluid_synth_write_float(mSynth, frames, out, 0, 2, out, 1, 2);
+        else
+            std::fill(out, out + std::size_t(frames) * 2, 0.0f);
+        if (passRuns) mPos += frames;
+        if (mTailPos >= 0) mTailPos += frames; // the synthesiser's own voices ring
+        return;
+    }
+    // Read back at the scale the output multiplies by again, so the samples come out as stored.
+    constexpr float Unit = 1.0f / (32767.0f * Gain);
+    const TRendering& r = *mRendered;
+    const long passFrames = long(r.Pass.size() / 2), tailFrames = long(r.Tail.size() / 2);
+    for (int f = 0; f < frames; ++f) {
+        int left = 0, right = 0;
+        if (passRuns && mPos < passFrames) {
+            left = r.Pass[std::size_t(mPos) * 2];
+            right = r.Pass[std::size_t(mPos) * 2 + 1];
+            ++mPos;
+        }
+        if (mTailPos >= 0) {
+            if (mTailPos < tailFrames) {
+                left += r.Tail[std::size_t(mTailPos) * 2];
+                right += r.Tail[std::size_t(mTailPos) * 2 + 1];
+                ++mTailPos;
+            } else {
+                mTailPos = -1;
+            }
+        }
+        out[std::size_t(f) * 2] = float(left) * Unit;
+        out[std::size_t(f) * 2 + 1] = float(right) * Unit;
+    }
+}
+
+int TMusicMixer::PassFramesLeft() const {
+    return mRendered ? int(long(mRendered->Pass.size() / 2) - mPos) : 0;
+}
+
+// The renderer's own synthesiser and player go through the song once from its first note, as
+// the live play does, in the synthesiser's blocks: the pass ends with the block at whose start
+// the player reaches the song's end (a repeat would start the song there), and the tail rings
+// on from that block until it has died away.
+void TMusicMixer::StartRendering() {
+    if (!mPrerender || !mSong || mRenderSong == mSong) return;
+    StopRendering();
+    mRendered.reset();
+    mRenderSong = mSong;
+    mRenderStop = false;
+    std::vector<std::uint8_t> bytes = mSong->Bytes;
+    mRenderer = std::thread([this, bytes = std::move(bytes), fonts = mSoundFonts, rate = mRate,
+                             division = mSong->Division] {
+        // Below the user-interface and audio threads: the live play goes on meanwhile.
+        setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), 10);
+        auto result = std::make_unique<TRendering>();
+        fluid_settings_t* settings = NewSettings(rate);
+        fluid_synth_t* synth = new_fluid_synth(settings);
+        bool ok = synth != nullptr;
+        for (const auto& path : fonts)
+            ok = ok && fluid_synth_sfload(synth, path.c_str(), 1) != FLUID_FAILED;
+        fluid_player_t* player = ok ? new_fluid_player(synth) : nullptr;
+        ok = player && fluid_player_add_mem(player, bytes.data(), bytes.size()) == FLUID_OK &&
+             fluid_player_play(player) == FLUID_OK;
+        std::array<float, BlockFrames * 2> block{};
+        int totalTicks = 0;
+        bool inTail = false;
+        long quiet = 0, frames = 0;
+        while (ok && !mRenderStop.load(std::memory_order_relaxed)) {
+            fluid_synth_write_float(synth, BlockFrames, block.data(), 0, 2, block.data(), 1, 2);
+            frames += BlockFrames;
+            if (!inTail) {
+                if (totalTicks <= 0) totalTicks = fluid_player_get_total_ticks(player);
+                inTail = fluid_player_get_status(player) == FLUID_PLAYER_DONE ||
+                         (totalTicks > 0 && fluid_player_get_current_tick(player) >= totalTicks);
+            }
+            if (result->Pass.empty() && totalTicks > 0 && !inTail) {
+                // The song's length at its opening tempo, and a little more: no reallocation
+                // of megabytes on the way.
+                const double quarters = double(totalTicks) / std::max(1, division);
+                const double seconds = quarters * fluid_player_get_midi_tempo(player) / 1e6;
+                if (seconds > 0 && seconds < MaxRenderSeconds)
+                    result->Pass.reserve(std::size_t(seconds * 1.02 * rate + BlockFrames) * 2);
+            }
+            auto& to = inTail ? result->Tail : result->Pass;
+            for (float v : block)
+                to.push_back(ToSample(v * Gain));
+            if (inTail) {
+                quiet = fluid_synth_get_active_voice_count(synth) == 0 ? quiet + BlockFrames : 0;
+                if (quiet > long(rate) * RingOutMs / 1000) break;
+            }
+            if (frames > long(rate) * MaxRenderSeconds) ok = false;
+        }
+        if (player) delete_fluid_player(player);
+        if (synth) delete_fluid_synth(synth);
+        delete_fluid_settings(settings);
+        if (ok && !mRenderStop && !result->Pass.empty()) {
+            if (result->Pass.capacity() > result->Pass.size() * 21 / 20)
+                result->Pass.shrink_to_fit();
+            result->Tail.shrink_to_fit();
+            mRenderResult = std::move(result);
+        }
+        malloc_trim(0); // what the renderer's synthesiser took, back to the system
+        mRenderDone.store(true, std::memory_order_release);
+    });
+}
+
+void TMusicMixer::StopRendering() {
+    mRenderStop = true;
+    if (mRenderer.joinable()) mRenderer.join();
+    mRenderResult.reset();
+    mRenderDone = false;
+}
+
+void TMusicMixer::AdoptRendering() {
+    if (!mRenderDone.load(std::memory_order_acquire) || !mRenderer.joinable()) return;
+    mRenderer.join(); // done: it returns at once
+    mRendered = std::move(mRenderResult);
+    mRenderDone = false;
+}
+
+// A live play from the first note gives the very samples of the rendering: it goes on from
+// the rendering where it is, the synthesiser's voices silenced.
+void TMusicMixer::UseRenderingIfExact() {
+    if (mFromRendering || !mRendered || mRenderSong != mSong || !mPosExact ||
+        mRender != ERender::Playing)
+        return;
+    const long passFrames = long(mRendered->Pass.size() / 2);
+    if (mPos >= passFrames) {
+        if (!mRepeats) return; // it ends live
+        // The live player went round: the last pass's notes ring into this one.
+        mPos %= passFrames;
+        mTailPos = mPos;
+    }
+    mFromRendering = true;
+    ReleaseSynth();
+}
+
+void TMusicMixer::WaitForRendering() {
+    for (;;) {
+        {
+            std::lock_guard lock(mMutex);
+            if (!mRenderer.joinable() || mRenderDone) {
+                AdoptRendering();
+                return;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+bool TMusicMixer::PlaysRendering() const {
+    std::lock_guard lock(mMutex);
+    return mFromRendering;
 }
 
 void TMusicMixer::Render(std::int16_t* out, int frames) {
@@ -231,18 +463,30 @@ void TMusicMixer::Render(std::int16_t* out, int frames) {
     mBuffer.clear();
     std::vector<float> gains; // per frame while fading, else empty
     int done = 0;
+    AdoptRendering();
     while (done < frames) {
-        const int left = frames - done;
+        int left = frames - done;
         if (mRender == ERender::Playing) {
+            UseRenderingIfExact();
+            if (mFromRendering && mRepeats && PassFramesLeft() <= 0) {
+                // Round into the start, the last notes ringing on over it.
+                mPos = 0;
+                mTailPos = 0;
+            }
             if (SongOver()) {
                 // The end, with no repeat asked for: the tails ring on, the player hears of it
                 // at once.
                 mRender = ERender::Ringing;
                 mTaken = false;
                 mQuietFrames = 0;
+                // Live, the synthesiser rings; counted from the rendering's pass end, should
+                // the play come to read the rendering.
+                mTailPos =
+                    mFromRendering || !mRendered || !mPosExact ? 0 : std::max(0, -PassFramesLeft());
                 if (mHooks.OnEnd) mHooks.OnEnd();
                 continue;
             }
+            if (mFromRendering) left = std::min(left, PassFramesLeft());
             Synthesize(left);
             done += left;
             if (!gains.empty()) gains.resize(gains.size() + std::size_t(left), 1.0f);
@@ -258,7 +502,8 @@ void TMusicMixer::Render(std::int16_t* out, int frames) {
             done += n;
             if (mFadeLeft > 0) continue;
             // Nothing of the old sound comes back: no voice, no reverb.
-            fluid_synth_system_reset(mSynth);
+            ResetSynth();
+            mTailPos = -1;
             switch (mAfterFade) {
             case EAfterFade::Hold: // the player keeps its position
                 if (mPlayer) fluid_player_stop(mPlayer);
@@ -266,16 +511,20 @@ void TMusicMixer::Render(std::int16_t* out, int frames) {
                 break;
             case EAfterFade::Resume: // from the same position, its instruments chased
                 if (mPlayer) fluid_player_stop(mPlayer), fluid_player_play(mPlayer);
+                if (!mFromRendering) mPosExact = false;
                 mRender = ERender::Playing;
                 break;
             case EAfterFade::Rewind:
                 DeletePlayer();
+                mPos = 0;
                 mRender = ERender::Silent;
                 break;
             case EAfterFade::Restart:
+                if (mFromRendering && mRenderSong != mSong) mFromRendering = false;
                 NewPlayer();
                 if (mPlayer) fluid_player_play(mPlayer);
                 mRender = ERender::Playing;
+                StartRendering();
                 break;
             }
             if (mRender == ERender::Silent) {
@@ -286,9 +535,14 @@ void TMusicMixer::Render(std::int16_t* out, int frames) {
             Synthesize(left);
             done += left;
             if (!gains.empty()) gains.resize(gains.size() + std::size_t(left), 1.0f);
-            mQuietFrames =
-                fluid_synth_get_active_voice_count(mSynth) == 0 ? mQuietFrames + left : 0;
-            if (mQuietFrames > mRate * RingOutMs / 1000) mRender = ERender::Silent;
+            if (mFromRendering) {
+                if (mTailPos < 0) mRender = ERender::Silent; // the tail has rung out
+            } else {
+                mQuietFrames = !mSynth || fluid_synth_get_active_voice_count(mSynth) == 0
+                                   ? mQuietFrames + left
+                                   : 0;
+                if (mQuietFrames > mRate * RingOutMs / 1000) mRender = ERender::Silent;
+            }
         } else {
             break;
         }

@@ -3,10 +3,13 @@
 
 #include "sound/MidiSong.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 struct _fluid_hashtable_t;
@@ -22,6 +25,13 @@ namespace zel::snd {
 // few milliseconds instead of cutting the wave (a seek would leave the old voices sounding),
 // and the gain. The soundfont's memory is never locked.
 //
+// Synthesis costs a few per cent of a slow core for as long as the melody plays, so with
+// prerendering on, the song is rendered once on a thread of its own, at a low priority, while
+// its first pass plays live: the pass from its first note to where the player goes round, and
+// the tail its last notes ring out with. From then on the play is read from that rendering (the
+// same samples: the synthesiser is exact and sample-timed), the tail of a pass mixed into the
+// start of the next, and the synthesiser and its soundfont are let go.
+//
 // The control calls come from the user-interface thread, Render from the audio thread.
 class TMusicMixer {
   public:
@@ -34,7 +44,8 @@ class TMusicMixer {
     };
 
     // Loads the soundfonts, in order; throws std::runtime_error naming one that fails.
-    TMusicMixer(int sampleRate, int channels, const std::vector<std::string>& soundFonts);
+    TMusicMixer(int sampleRate, int channels, const std::vector<std::string>& soundFonts,
+                bool prerender = false);
     ~TMusicMixer();
     TMusicMixer(const TMusicMixer&) = delete;
     TMusicMixer& operator=(const TMusicMixer&) = delete;
@@ -57,6 +68,10 @@ class TMusicMixer {
 
     // Fills `frames` frames of signed 16-bit samples, interleaved, with the music.
     void Render(std::int16_t* out, int frames);
+    // Waits for the song's rendering, if one runs, to be done (tests, the benchmark).
+    void WaitForRendering();
+    // Whether the play now comes from the rendering.
+    bool PlaysRendering() const;
     int Channels() const { return mChannels; }
 
     // How loud the music is mixed, of the synthesiser's output at its full gain: a few dB
@@ -77,6 +92,20 @@ class TMusicMixer {
     bool SongOver();
     void AskNearEnd();
     void Synthesize(int frames);
+    void ResetSynth();
+    void ReleaseSynth();
+    bool EnsureSynth();
+    void StartRendering();
+    void StopRendering();
+    void AdoptRendering();
+    void UseRenderingIfExact();
+    int PassFramesLeft() const;
+
+    // A song rendered: stereo frames at the full scale of the output, the gain applied.
+    struct TRendering {
+        std::vector<std::int16_t> Pass; // from the first note to where the player goes round
+        std::vector<std::int16_t> Tail; // what rings on after it, with no new note
+    };
 
     mutable std::mutex mMutex;
     _fluid_synth_t* mSynth = nullptr;
@@ -97,6 +126,21 @@ class TMusicMixer {
     bool mAsked = false;     // OnNearEnd called since the last control call
     bool mRepeats = false;   // RepeatAtEnd since the last control call
     int mTotalTicks = 0;     // the song's length, once the player has read it
+
+    std::vector<std::string> mSoundFonts;
+    bool mPrerender;
+    // The renderer works on its own copies and synthesiser; it hands its result over through
+    // mRenderDone, never taking mMutex, so the audio thread may adopt it and Start may stop it.
+    std::thread mRenderer;
+    std::atomic<bool> mRenderStop{false};
+    std::atomic<bool> mRenderDone{false};
+    std::unique_ptr<TRendering> mRenderResult; // written by the renderer before mRenderDone
+    const TMidiSong* mRenderSong = nullptr;    // the song rendered, or being rendered
+    std::unique_ptr<TRendering> mRendered;     // adopted, for mRenderSong
+    bool mFromRendering = false;               // the play reads the rendering
+    long mPos = 0;                             // frames into the pass, while mPosExact
+    bool mPosExact = false; // a live play from the first note, never held and resumed
+    long mTailPos = -1;     // frames into the tail that rings over the play; -1: none
 };
 
 // The soundfonts the melody is played with: the ones the player named in SDL_SOUNDFONTS

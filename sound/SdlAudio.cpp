@@ -246,7 +246,8 @@ std::unique_ptr<IAudioPlayer> TSdlAudioSystem::Open(const std::string& name) {
         TMidiSong song = LoadMidiSong(path);
         if (!mMusic) {
             try {
-                mMusic = std::make_unique<TMusicMixer>(mRate, mDeviceChannels, mSoundFonts);
+                mMusic = std::make_unique<TMusicMixer>(mRate, mDeviceChannels, mSoundFonts,
+                                                       /*prerender=*/true);
             } catch (const std::runtime_error& e) {
                 throw std::runtime_error(SoundFileError(path, e.what()));
             }

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/Seats.h"
 
+#include <QFutureWatcher>
 #include <QStringList>
+#include <QThreadPool>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -49,7 +52,29 @@ TComputerSeat::TComputerSeat(TMatchFlow& flow, TSide side, QObject* parent)
         PendingStep = nullptr;
         step();
     });
+    WorkerPool = new QThreadPool(this);
+    WorkerPool->setObjectName(QStringLiteral("ComputerWorker"));
+    WorkerPool->setMaxThreadCount(1); // a weighing left behind by a new match goes first
+    Weigher = new QFutureWatcher<TRipWeighing>(this);
+    connect(Weigher, &QFutureWatcher<TRipWeighing>::finished, this, &TComputerSeat::WeighingDone);
 }
+
+TComputerSeat::~TComputerSeat() {
+    // The exit waits for a weighing under way (a fraction of a second at most); its result
+    // reaches nobody.
+    Weigher->disconnect(this);
+    WorkerPool->waitForDone();
+}
+
+namespace {
+
+// What the weighing reads of the state: a result for another position is of no use.
+bool SamePosition(const TMatchState& a, const TMatchState& b) {
+    return a.Grid == b.Grid && a.Energy == b.Energy && a.CurrentSide == b.CurrentSide &&
+           a.RipsLeft == b.RipsLeft;
+}
+
+} // namespace
 
 void TComputerSeat::SetStrength(int strength) {
     StrengthNow = std::clamp(strength, MinStrength, MaxStrength);
@@ -61,7 +86,11 @@ bool TComputerSeat::OwnTurn() const {
 }
 
 bool TComputerSeat::StepPending() const {
-    return static_cast<bool>(PendingStep);
+    return static_cast<bool>(PendingStep) || ThinkWaiting;
+}
+
+bool TComputerSeat::Weighing() const {
+    return Weigher->isRunning() && WeighedGeneration == Generation;
 }
 
 void TComputerSeat::MatchStarting() {
@@ -72,6 +101,8 @@ void TComputerSeat::MatchStarting() {
 void TComputerSeat::Stop() {
     StepTimer->stop();
     PendingStep = nullptr;
+    ThinkWaiting = false;
+    ++Generation; // a weighing under way is left to finish and dropped
 }
 
 void TComputerSeat::Schedule(int ms, std::function<void()> step, bool needMain) {
@@ -106,12 +137,44 @@ void TComputerSeat::PressStop() {
 
 void TComputerSeat::RipsLeft(int) {
     if (!OwnTurn() || Flow.Match().State().Phase != tpRipping) return;
+    StartWeighing();
     Schedule(ThinkMs, [this] { Think(); });
+}
+
+void TComputerSeat::StartWeighing() {
+    ++Generation;
+    ThinkWaiting = false;
+    WeighedState = Flow.Match().State();
+    WeighedGeneration = Generation;
+    // The worker has its own copies of everything it reads.
+    Weigher->setFuture(QtConcurrent::run(WorkerPool, WeighRips, Kind, WeighedState));
+}
+
+void TComputerSeat::WeighingDone() {
+    if (WeighedGeneration != Generation) {
+        emit StaleWeighingDropped();
+        return;
+    }
+    if (!ThinkWaiting) return; // Think comes on its timer and finds the result
+    ThinkWaiting = false;
+    // Through the step timer, so that a dialog opened meanwhile holds the mark back too.
+    Schedule(0, [this] { Think(); });
 }
 
 void TComputerSeat::Think() {
     if (!OwnTurn() || Flow.Match().State().Phase != tpRipping) return;
-    const auto cell = ChooseRip(Kind, Flow.Match().State(), Flow.Match().Random());
+    const auto& state = Flow.Match().State();
+    std::optional<TCell> cell;
+    if (WeighedGeneration == Generation && SamePosition(WeighedState, state)) {
+        if (!Weigher->isFinished()) {
+            ThinkWaiting = true; // the mark shows as soon as the weighing is done
+            return;
+        }
+        cell = PickRip(Weigher->result(), Flow.Match().Random());
+    } else {
+        // Nothing weighed for this position (a seat told nothing of the rip): weigh it here.
+        cell = ChooseRip(Kind, state, Flow.Match().Random());
+    }
     if (!cell) return;
     Flow.MarkRip(cell->Col, cell->Row);
     const int col = cell->Col;

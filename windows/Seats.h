@@ -17,7 +17,9 @@
 #include "core/Computer.h"
 #include "core/Side.h"
 
+class QThreadPool;
 class QTimer;
+template <typename T> class QFutureWatcher;
 
 namespace zel::win {
 
@@ -77,11 +79,15 @@ class TPersonSeat : public ISeat {
 // The computer at a strength. It goes through a turn as a person would, one step at a time
 // and slowly enough to follow: the handover window closes by itself, "ПУСК", "СТОП" at a random
 // moment, then every rip marked on the field for a moment before it is torn. Only one step is
-// ever pending; while a dialog is open the steps wait for it to close.
+// ever pending; while a dialog is open the steps wait for it to close. The rips are weighed on
+// a worker thread from a copy of the state, started as soon as the rip is due, so the windows
+// never wait for the search; the one random draw of the choice is made here, on the match's
+// own source at the moment it always was, so the choice is the same as ChooseRip's.
 class TComputerSeat : public QObject, public ISeat {
     Q_OBJECT
   public:
     TComputerSeat(TMatchFlow& flow, TSide side, QObject* parent = nullptr);
+    ~TComputerSeat() override;
 
     static inline const QString ComputerName = QStringLiteral("КОМПЬЮТЕР");
 
@@ -104,14 +110,25 @@ class TComputerSeat : public QObject, public ISeat {
     void RipsLeft(int ripsLeft) override;
     void Stop() override;
 
-    // Whether a step is pending (tests; a new match leaves none behind).
+    // Whether a step is pending or a weighing awaited (tests; a new match leaves none behind).
     bool StepPending() const;
+    // Whether a weighing runs on the worker for this seat's current rip (tests).
+    bool Weighing() const;
+    // The seat's own worker thread (tests hold it busy). Not the shared pool: Qt paints with
+    // that one. Going with the seat, it waits for a weighing under way.
+    QThreadPool& Workers() { return *WorkerPool; }
+
+  signals:
+    // A weighing came back and was dropped, being for a rip no longer due (tests).
+    void StaleWeighingDropped();
 
   private:
     bool OwnTurn() const;
     void Schedule(int ms, std::function<void()> step, bool needMain = true);
     void PressPusk();
     void PressStop();
+    void StartWeighing();
+    void WeighingDone();
     void Think();
     void TearMarked(int col, int row);
 
@@ -122,6 +139,15 @@ class TComputerSeat : public QObject, public ISeat {
     QTimer* StepTimer = nullptr;
     std::function<void()> PendingStep;
     bool PendingNeedsMain = true;
+
+    // The weighing of the rip due: counted up by every new rip and every stop, so that a result
+    // that comes back for an older one is dropped.
+    QThreadPool* WorkerPool = nullptr;
+    QFutureWatcher<TRipWeighing>* Weigher = nullptr;
+    unsigned Generation = 0;
+    unsigned WeighedGeneration = 0;
+    TMatchState WeighedState;  // the copy the worker weighs
+    bool ThinkWaiting = false; // Think came before the weighing was done
 };
 
 } // namespace zel::win

@@ -58,9 +58,12 @@ class MusicMixerTest : public ::testing::Test {
     void SetUp() override { ASSERT_FALSE(MusicSoundFonts().empty()) << "no soundfont installed"; }
 
     // Plays the song for `ms`, `block` frames a call; answers yes to the repeat when asked.
-    TRun Play(const TBytes& bytes, double ms, int block, bool repeat = false) {
+    // With `renderedFromMs` at 0 or more, the song is prerendered, and the rendering waited for
+    // when the play reaches that time.
+    TRun Play(const TBytes& bytes, double ms, int block, bool repeat = false,
+              double renderedFromMs = -1) {
         const TMidiSong song = ReadMidiSong(bytes);
-        TMusicMixer mixer(Rate, 2, MusicSoundFonts());
+        TMusicMixer mixer(Rate, 2, MusicSoundFonts(), renderedFromMs >= 0);
         TRun run;
         long frame = 0;
         std::vector<std::uint64_t> asked;
@@ -71,6 +74,10 @@ class MusicMixerTest : public ::testing::Test {
                             }});
         std::vector<std::int16_t> buffer;
         while (frame < long(ms / MsPerFrame)) {
+            if (renderedFromMs >= 0 && frame >= long(renderedFromMs / MsPerFrame)) {
+                mixer.WaitForRendering();
+                renderedFromMs = -1;
+            }
             buffer.assign(std::size_t(block) * 2, 0);
             mixer.Render(buffer.data(), block);
             for (int f = 0; f < block; ++f)
@@ -111,6 +118,26 @@ class MusicMixerTest : public ::testing::Test {
             if (c > best) best = c, bestLag = lag;
         }
         return double(bestLag) * MsPerFrame;
+    }
+
+    // How alike two plays' loudness goes: the RMS of 10 ms windows, correlated.
+    static double EnvelopeCorrelation(const std::vector<std::int16_t>& a,
+                                      const std::vector<std::int16_t>& b) {
+        const std::size_t window = Rate / 100, n = std::min(a.size(), b.size()) / window;
+        std::vector<double> ea(n), eb(n);
+        for (std::size_t w = 0; w < n; ++w) {
+            for (std::size_t i = w * window; i < (w + 1) * window; ++i)
+                ea[w] += double(a[i]) * a[i], eb[w] += double(b[i]) * b[i];
+            ea[w] = std::sqrt(ea[w] / window), eb[w] = std::sqrt(eb[w] / window);
+        }
+        double ma = 0, mb = 0;
+        for (std::size_t w = 0; w < n; ++w)
+            ma += ea[w] / n, mb += eb[w] / n;
+        double ab = 0, aa = 0, bb = 0;
+        for (std::size_t w = 0; w < n; ++w)
+            ab += (ea[w] - ma) * (eb[w] - mb), aa += (ea[w] - ma) * (ea[w] - ma),
+                bb += (eb[w] - mb) * (eb[w] - mb);
+        return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0;
     }
 };
 
@@ -205,4 +232,73 @@ TEST_F(MusicMixerTest, ResumePlaysOnFromTheHeldPosition) {
     render(1000);
     ASSERT_GE(end, 0) << "the end never came";
     EXPECT_NEAR(double(end) * MsPerFrame, 1500 + 700, 2 * SlackMs + 256 * MsPerFrame);
+}
+
+// Prerendered, the melody sounds as the live play does: the same samples, whether the rendering
+// is there from the first note or the play goes over to it on the way; the same end and the
+// same repeat, the last notes ringing into it.
+TEST_F(MusicMixerTest, TheRenderingSoundsAsTheLivePlay) {
+    struct TCase {
+        bool Repeat;
+        double RenderedFromMs;
+        int Block;
+    };
+    for (const TCase c : {TCase{true, 0, 512}, TCase{true, 700, 300}, TCase{false, 0, 64},
+                          TCase{false, 1200, 3000}, TCase{true, 2000, 1024}}) {
+        for (const TBytes& bytes : {RunningStatusSong(), TempoSong()}) {
+            const TRun live = Play(bytes, 4000, c.Block, c.Repeat);
+            const TRun rendered = Play(bytes, 4000, c.Block, c.Repeat, c.RenderedFromMs);
+            const std::string what = "repeat " + std::to_string(c.Repeat) + " from " +
+                                     std::to_string(c.RenderedFromMs) + " block " +
+                                     std::to_string(c.Block);
+            ASSERT_EQ(live.Left.size(), rendered.Left.size()) << what;
+            ASSERT_EQ(live.NearEnds.size(), rendered.NearEnds.size()) << what;
+            ASSERT_EQ(live.Ends.size(), rendered.Ends.size()) << what;
+            // The live play finds its end at the block after; the rendering on the frame.
+            for (std::size_t i = 0; i < live.Ends.size(); ++i)
+                EXPECT_NEAR(rendered.Ends[i], live.Ends[i], c.Block + 64) << what;
+            // Up to the end of the first pass, the same samples but for rounding.
+            int worst = 0;
+            for (std::size_t f = 0; f < std::size_t(1450 / MsPerFrame); ++f)
+                worst = std::max(worst, std::abs(live.Left[f] - rendered.Left[f]));
+            EXPECT_LE(worst, 2) << what;
+            // Over the repeats, the same envelope: the live player's repeats drift by a block
+            // or so, and a note struck again cuts its own tail short there.
+            EXPECT_GT(EnvelopeCorrelation(live.Left, rendered.Left), 0.98) << what;
+        }
+    }
+}
+
+// Held and resumed while the rendering plays: on from the held position, the end as much later.
+TEST_F(MusicMixerTest, TheRenderingHoldsAndResumes) {
+    const TMidiSong song = ReadMidiSong(TempoSong());
+    TMusicMixer mixer(Rate, 2, MusicSoundFonts(), true);
+    long frame = 0, end = -1;
+    mixer.Start(&song, {[&] { end = frame; }, {}});
+    mixer.WaitForRendering();
+    std::vector<std::int16_t> buffer(2 * 256);
+    const auto render = [&](double ms) {
+        for (const long until = frame + long(ms / MsPerFrame); frame < until; frame += 256) {
+            std::fill(buffer.begin(), buffer.end(), 0);
+            mixer.Render(buffer.data(), 256);
+        }
+    };
+    render(1200);
+    EXPECT_TRUE(mixer.PlaysRendering());
+    mixer.Hold();
+    render(700);
+    EXPECT_TRUE(std::all_of(buffer.begin(), buffer.end(), [](std::int16_t v) { return v == 0; }));
+    mixer.Resume();
+    render(1000);
+    ASSERT_GE(end, 0) << "the end never came";
+    EXPECT_NEAR(double(end) * MsPerFrame, 1500 + 700, 2 * SlackMs + 256 * MsPerFrame);
+    // Rewound and started again: from the first note, the rendering still.
+    mixer.Rewind();
+    render(100);
+    end = -1;
+    mixer.Start(&song, {[&] { end = frame; }, {}});
+    const long started = frame;
+    render(2000);
+    EXPECT_TRUE(mixer.PlaysRendering());
+    EXPECT_NEAR(double(end - started) * MsPerFrame, 1500, SlackMs + 256 * MsPerFrame);
 }

@@ -8,16 +8,25 @@
 // With --busy the user-interface thread is kept busy for 200 ms around the loop, as a long
 // repaint or a slow handler would.
 //
-// Usage: zelvary-loop-measure [--frames N] [--busy] [--song-seconds S]
+// With --record FILE the recording is kept there (signed 16-bit stereo at 44100 Hz).
+// With --compare A B two such recordings, each from its first sound on, are set side by side:
+// the correlation of their envelopes (the RMS of 20 ms windows) and their integrated loudness
+// (BS.1770, gated, by libebur128, over the length both have), so that a change in how the melody is
+// made can be heard to change nothing.
+//
+// Usage: zelvary-loop-measure [--frames N] [--busy] [--song-seconds S] [--record FILE]
+//        zelvary-loop-measure --compare A B
 // (N: the device buffer in frames, 2048 by default; S: the song's length, 60 by default)
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <ebur128.h>
 
 #include <algorithm>
 #include <cmath>
@@ -56,6 +65,65 @@ bool Silent(const std::vector<std::int16_t>& s, qint64 frame) {
     return true;
 }
 
+qint64 Onset(const std::vector<std::int16_t>& s, qint64 from = 0) {
+    const qint64 n = qint64(s.size()) / Channels;
+    for (qint64 f = from; f < n; ++f)
+        if (!Silent(s, f)) return f;
+    return -1;
+}
+
+int Compare(const QString& pathA, const QString& pathB) {
+    const auto a = ReadRecording(pathA), b = ReadRecording(pathB);
+    const qint64 onsetA = Onset(a), onsetB = Onset(b);
+    if (onsetA < 0 || onsetB < 0) {
+        std::fprintf(stderr, "zelvary-loop-measure: a recording is silent\n");
+        return 1;
+    }
+    const qint64 n =
+        std::min(qint64(a.size()) / Channels - onsetA, qint64(b.size()) / Channels - onsetB);
+    constexpr qint64 Window = Rate / 50;
+    std::vector<double> ea, eb;
+    for (qint64 w = 0; w + Window <= n; w += Window) {
+        double sa = 0, sb = 0;
+        for (qint64 f = w; f < w + Window; ++f)
+            for (int c = 0; c < Channels; ++c) {
+                const double va = a[std::size_t((onsetA + f) * Channels + c)] / 32768.0;
+                const double vb = b[std::size_t((onsetB + f) * Channels + c)] / 32768.0;
+                sa += va * va, sb += vb * vb;
+            }
+        ea.push_back(std::sqrt(sa / (Window * Channels)));
+        eb.push_back(std::sqrt(sb / (Window * Channels)));
+    }
+    // From window `from` on.
+    const auto correlation = [&](std::size_t from) {
+        const double count = double(ea.size() - from);
+        double ma = 0, mb = 0;
+        for (std::size_t i = from; i < ea.size(); ++i)
+            ma += ea[i] / count, mb += eb[i] / count;
+        double ab = 0, aa = 0, bb = 0;
+        for (std::size_t i = from; i < ea.size(); ++i)
+            ab += (ea[i] - ma) * (eb[i] - mb), aa += (ea[i] - ma) * (ea[i] - ma),
+                bb += (eb[i] - mb) * (eb[i] - mb);
+        return ab / std::sqrt(aa * bb);
+    };
+    const std::size_t lastFive = ea.size() > 250 ? ea.size() - 250 : 0;
+    // Integrated, gated as the standard has it for programme material.
+    const auto loudness = [&](const std::vector<std::int16_t>& s, qint64 onset) {
+        ebur128_state* meter = ebur128_init(Channels, Rate, EBUR128_MODE_I);
+        double l = std::nan("");
+        if (meter && ebur128_add_frames_short(meter, s.data() + onset * Channels, std::size_t(n)) ==
+                         EBUR128_SUCCESS)
+            ebur128_loudness_global(meter, &l);
+        ebur128_destroy(&meter);
+        return l;
+    };
+    const double la = loudness(a, onsetA), lb = loudness(b, onsetB);
+    std::printf("%.1f s side by side: envelope correlation %.4f (over the last 5 s %.4f); "
+                "loudness %.2f and %.2f LUFS (%+.2f dB)\n",
+                double(n) / Rate, correlation(0), correlation(lastFive), la, lb, lb - la);
+    return 0;
+}
+
 void Wait(int ms) {
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
@@ -68,9 +136,15 @@ int main(int argc, char** argv) {
     int frames = zel::snd::TSdlAudioSystem::DeviceFrames;
     bool busy = false;
     double songSeconds = 60;
+    QString keep;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--frames" && i + 1 < argc)
+        if (a == "--compare" && i + 2 < argc)
+            return Compare(QString::fromLocal8Bit(argv[i + 1]),
+                           QString::fromLocal8Bit(argv[i + 2]));
+        if (a == "--record" && i + 1 < argc)
+            keep = QString::fromLocal8Bit(argv[++i]);
+        else if (a == "--frames" && i + 1 < argc)
             frames = std::atoi(argv[++i]);
         else if (a == "--busy")
             busy = true;
@@ -78,7 +152,8 @@ int main(int argc, char** argv) {
             songSeconds = std::atof(argv[++i]);
         else {
             std::fprintf(stderr, "usage: zelvary-loop-measure [--frames N] [--busy] "
-                                 "[--song-seconds S]\n");
+                                 "[--song-seconds S] [--record FILE]\n"
+                                 "       zelvary-loop-measure --compare A B\n");
             return 2;
         }
     }
@@ -117,6 +192,10 @@ int main(int argc, char** argv) {
         music->Rewind();
     }
 
+    if (!keep.isEmpty()) {
+        QFile::remove(keep);
+        QFile::copy(recording, keep);
+    }
     const auto s = ReadRecording(recording);
     const qint64 n = qint64(s.size()) / Channels;
     qint64 onset = -1;

@@ -13,7 +13,9 @@ when it is installed, all in one run on a private Xvfb screen with openbox as wi
   memory     resident size (VmRSS) and locked memory (VmLck) at the end of the idle sample
 
 Usage: tools/measure/idle.py [--build DIR | --bin DIR] [--no-build] [--seconds 20] [--runs 5]
-                             [--screen 1024x768x24] [--no-mines] [--no-bus]
+                             [--screen 1024x768x24] [--no-mines] [--no-bus] [--music-settle 2]
+(--music-settle: seconds from the handover's "OK" to the sample with the music on; the melody is
+rendered once in the background over its first seconds, and a later sample leaves that out)
 Needs Xvfb, openbox, xev, xwininfo and xdotool. The game plays to SDL's dummy audio driver unless
 SDL_AUDIODRIVER says otherwise.
 """
@@ -285,6 +287,7 @@ def main():
     ap.add_argument("--runs", type=int, default=5)
     ap.add_argument("--screen", default="1024x768x24")
     ap.add_argument("--no-mines", action="store_true")
+    ap.add_argument("--music-settle", type=float, default=2)
     ap.add_argument("--no-bus", action="store_true",
                     help="no session bus (every program then tries to start one, and fails)")
     args = ap.parse_args()
@@ -376,7 +379,7 @@ def main():
                 stop(proc)
                 raise SystemExit("the handover window did not open")
             click(anno, 90, 92)  # "OK"
-            time.sleep(2)
+            time.sleep(args.music_settle)
             report("the game, waiting for ПУСК, music on", idle_sample(proc.pid, args.seconds),
                    True)
             # Опции > Музыка: the menu opens on a click, the arrow keys walk it.
