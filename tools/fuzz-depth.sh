@@ -9,7 +9,8 @@
 #   bash tools/fuzz-depth.sh [--seconds S] [--runs N] [--build DIR] [TARGET...]
 #
 # Defaults: 3600 s, no limit on executions, build-fuzz, every target. One target at a time, on
-# one core, niced. A broken invariant stops the run; the input is left in the work folder
+# one core, niced. An input counts as hung after 60 s: niced on a busy machine, the strongest
+# `think` (under a second alone) has taken over 10. A broken invariant stops the run; the input is left in the work folder
 # (printed) as crash-*, and nothing is merged for that target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -70,7 +71,7 @@ for target in "${targets[@]}"; do
   # A few inputs cost far more than the rest (in sim_protocol a deep think: a quarter of a
   # second, against a millisecond for most), and mutating them ate most of the run; scaled by
   # execution time, the schedule picks them less often. Every input is still checked the same.
-  if ! nice -n 19 "$fuzzer" -max_total_time="$seconds" -runs="$runs" -timeout=10 -rss_limit_mb=2048 \
+  if ! nice -n 19 "$fuzzer" -max_total_time="$seconds" -runs="$runs" -timeout=60 -rss_limit_mb=2048 \
     -max_len=4096 -entropic_scale_per_exec_time=1 -print_final_stats=1 "${dict[@]}" \
     -artifact_prefix="$work/" "$scratch" \
     >"$log" 2>&1; then
@@ -86,7 +87,7 @@ for target in "${targets[@]}"; do
   merged=$work/$target.merged
   mkdir -p "$merged"
   find "$corpus" -maxdepth 1 -type f ! -regex '.*/[0-9a-f]\{40\}$' -exec cp {} "$merged"/ \;
-  nice -n 19 "$fuzzer" -merge=1 -max_len=4096 -timeout=10 -rss_limit_mb=2048 "$merged" "$corpus" \
+  nice -n 19 "$fuzzer" -merge=1 -max_len=4096 -timeout=60 -rss_limit_mb=2048 "$merged" "$corpus" \
     "$scratch" >"$work/$target.merge.log" 2>&1
   find "$corpus" -maxdepth 1 -type f -regex '.*/[0-9a-f]\{40\}$' -delete
   cp -n "$merged"/* "$corpus"/
