@@ -10,8 +10,8 @@
 #
 # Defaults: 3600 s, no limit on executions, build-fuzz, every target. One target at a time, on
 # one core, niced. An input counts as hung after 60 s: niced on a busy machine, the strongest
-# `think` (under a second alone) has taken over 10. A broken invariant stops the run; the input is left in the work folder
-# (printed) as crash-*, and nothing is merged for that target.
+# `think` (under a second alone) has taken over 10. A broken invariant stops the run; the input
+# is left in the work folder (printed) as crash-*, and nothing is merged for that target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,7 +25,7 @@ while [ $# -gt 0 ]; do
     --seconds) [ $# -ge 2 ] || usage; seconds=$2; shift 2 ;;
     --runs) [ $# -ge 2 ] || usage; runs=$2; shift 2 ;;
     --build) [ $# -ge 2 ] || usage; build=$2; shift 2 ;;
-    -h | --help) sed -n '3,14p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) sed -n '3,15p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) echo "unknown option: $1" >&2; usage ;;
     *) targets+=("$1"); shift ;;
   esac
