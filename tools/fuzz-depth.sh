@@ -25,7 +25,7 @@ while [ $# -gt 0 ]; do
     --seconds) [ $# -ge 2 ] || usage; seconds=$2; shift 2 ;;
     --runs) [ $# -ge 2 ] || usage; runs=$2; shift 2 ;;
     --build) [ $# -ge 2 ] || usage; build=$2; shift 2 ;;
-    -h | --help) sed -n '3,15p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) sed -n '3,14p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) echo "unknown option: $1" >&2; usage ;;
     *) targets+=("$1"); shift ;;
   esac
