@@ -105,7 +105,8 @@ void TstNetSession::twoMachinesPlayWholeMatchesAndOneLeaves() {
     p.Join(join);
     QTRY_COMPARE_WITH_TIMEOUT(joined.size(), 1, Bound);
     p.HostSeat->MatchesToPlay = 2;
-    QCOMPARE(p.Guest->PeerName(), QStringLiteral("ХОЗЯИН"));
+    // The host has let the guest in; its welcome, with its name, may still be on the way.
+    QTRY_COMPARE_WITH_TIMEOUT(p.Guest->PeerName(), QStringLiteral("ХОЗЯИН"), Bound);
 
     QTRY_VERIFY_WITH_TIMEOUT(p.HostSeat->MatchesStarted == 2 && p.GuestSeat->MatchesStarted == 2 &&
                                  p.Host.Guest()->Stage() == ssOver && p.Guest->Stage() == ssOver,
