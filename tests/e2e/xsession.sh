@@ -12,11 +12,22 @@ game_pid=
 wm_pid=
 window_manager=${window_manager:-}
 
+# A process that does not end on TERM within five seconds is killed: a stuck X server must not
+# hold the test until its timeout.
+stop_process() {
+    local pid=$1
+    [ -n "$pid" ] || return 0
+    kill -CONT "$pid" 2>/dev/null || true
+    kill "$pid" 2>/dev/null || return 0
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
 cleanup() {
-    [ -n "$game_pid" ] && kill -CONT "$game_pid" 2>/dev/null && kill "$game_pid" 2>/dev/null
-    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
+    stop_process "$game_pid"
+    stop_process "$wm_pid"
+    stop_process "$xvfb_pid"
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -24,7 +35,7 @@ trap cleanup EXIT
 shot_no=0
 shot() {
     shot_no=$((shot_no + 1))
-    import -window root "$shots/$(printf %02d "$shot_no")-$1.png" 2>/dev/null
+    timeout 20 import -window root "$shots/$(printf %02d "$shot_no")-$1.png" 2>/dev/null
 }
 
 fail() {
@@ -117,6 +128,8 @@ start_window_manager() {
         sleep 0.1
     done
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
-        fail "$window_manager did not start: $(cat "$work/wm.log")"
+        fail "$window_manager did not start: $(cat "$work/wm.log")
+--- Xvfb (pid $xvfb_pid, $(kill -0 "$xvfb_pid" 2>/dev/null && echo running || echo gone)):
+$(cat "$work/xvfb.log")"
     echo "e2e: window manager $window_manager"
 }
