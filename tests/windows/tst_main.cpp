@@ -4,6 +4,7 @@
 
 #include <QMenu>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include "assets/Pictures.h"
 #include "core/Match.h"
@@ -66,6 +67,8 @@ class TstMainWindow : public QObject {
     void gauges();
     void statusBarPanels();
     void ownerDrawnPanel();
+    void longPanelTextIsCutAtItsEnd_data();
+    void longPanelTextIsCutAtItsEnd();
     void gameMenuOpensWithHint();
     void helpGoesToTheDesktop();
     void mouseDownTexts_data();
@@ -283,6 +286,49 @@ void TstMainWindow::statusBarPanels() {
     QCOMPARE(bar.font().family(), QStringLiteral("DejaVu Sans"));
     bar.SetPanelText(2, QStringLiteral("Бьет вверх"));
     QCOMPARE(bar.PanelText(2), QStringLiteral("Бьет вверх"));
+}
+
+void TstMainWindow::longPanelTextIsCutAtItsEnd_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("fits") << QStringLiteral("Приступаем к игре!") << false;
+    QTest::newRow("the computer's turn")
+        << QStringLiteral("Компьютер: 2 рывка — 2 плитки, 2 мухи; энергия тараканов −2, мух −20.")
+        << true;
+    QTest::newRow("one long word") << QString(60, QChar(0x0416)) << true;
+}
+
+// The message panel is centred: a text wider than it must not show its middle only. It is cut
+// at its end, and the whole text is the panel's tooltip.
+void TstMainWindow::longPanelTextIsCutAtItsEnd() {
+    QFETCH(QString, text);
+    QFETCH(bool, cut);
+    TMainFixture f;
+    TStatusBar& bar = *Parts(*f.main).StatusBar1;
+    bar.SetPanelText(spMessage, text);
+    const QString shown = bar.ShownText(spMessage);
+    const QRect r = bar.PanelRect(spMessage);
+    QVERIFY(bar.fontMetrics().horizontalAdvance(shown) <= r.width() - 6);
+    if (!cut) {
+        QCOMPARE(shown, text);
+    } else {
+        QVERIFY(shown.endsWith(QChar(0x2026)));
+        QVERIFY2(text.startsWith(shown.chopped(1)), qPrintable(shown));
+    }
+
+    // The panel looks exactly as it does holding the cut text itself, which fits.
+    const QImage longShot = bar.grab(r).toImage();
+    bar.SetPanelText(spMessage, shown);
+    QCOMPARE(bar.ShownText(spMessage), shown);
+    QCOMPARE(bar.grab(r).toImage(), longShot);
+    bar.SetPanelText(spMessage, text);
+
+    // The tooltip tells the whole text where it was cut, and nothing where it was not.
+    QToolTip::hideText();
+    QHelpEvent help(QEvent::ToolTip, r.center(), bar.mapToGlobal(r.center()));
+    QApplication::sendEvent(&bar, &help);
+    QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), cut ? text : QString());
+    QToolTip::hideText();
 }
 
 void TstMainWindow::ownerDrawnPanel() {

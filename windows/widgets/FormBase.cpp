@@ -564,6 +564,32 @@ QRect TStatusBar::PanelRect(int index) const {
     return QRect(left, 2, std::max(0, right - left), std::max(0, height() - 2));
 }
 
+QRect TStatusBar::TextRect(int index) const {
+    return PanelRect(index).adjusted(3, 1, -3, -1);
+}
+
+QString TStatusBar::ShownText(int index) const {
+    if (index < 0 || index >= Panels.size()) return {};
+    // A centred text wider than its panel would show its middle only, cut at both ends.
+    return fontMetrics().elidedText(Panels[index].Text, Qt::ElideRight, TextRect(index).width());
+}
+
+bool TStatusBar::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+    const QPoint at = static_cast<QHelpEvent*>(event)->pos();
+    for (int i = 0; i < Panels.size(); ++i) {
+        if (Panels[i].OwnerDraw || !PanelRect(i).contains(at)) continue;
+        if (ShownText(i) != Panels[i].Text) {
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), Panels[i].Text, this,
+                               PanelRect(i));
+            return true;
+        }
+    }
+    QToolTip::hideText();
+    event->ignore();
+    return true;
+}
+
 void TStatusBar::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), ButtonFace);
@@ -590,8 +616,7 @@ void TStatusBar::paintEvent(QPaintEvent*) {
         p.drawLine(r.right(), r.top() + 1, r.right(), r.bottom());
         p.drawLine(r.left() + 1, r.bottom(), r.right(), r.bottom());
         p.setPen(Qt::black);
-        p.drawText(r.adjusted(3, 1, -3, -1), int(Panels[i].Alignment | Qt::AlignVCenter),
-                   Panels[i].Text);
+        p.drawText(TextRect(i), int(Panels[i].Alignment | Qt::AlignVCenter), ShownText(i));
     }
 }
 

@@ -290,6 +290,9 @@ class TStatusBar : public QWidget {
     int PanelWidth(int index) const;
     // The panel's rectangle within the bar (right and bottom exclusive as Right(), Bottom()+1).
     QRect PanelRect(int index) const;
+    // The text as the panel shows it: cut with "…" at the end when it is wider than the panel
+    // (the whole text then shows as the panel's tooltip).
+    QString ShownText(int index) const;
 
     std::function<void(QPainter& canvas, int index, const QRect& rect)> DrawPanel;
 
@@ -299,8 +302,11 @@ class TStatusBar : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
 
   private:
+    QRect TextRect(int index) const;
+
     QVector<TPanel> Panels;
     QString Spoken;
 };
