@@ -145,8 +145,11 @@ TNamesForm::TNamesForm(QWidget* parent) : TDialogForm(parent) {
                            89, 25);
     Button1 = Button(this, QStringLiteral("Button1"), 424, 136 + below, 75, 25);
     Button1->setAccessibleName(QStringLiteral("К другому имени"));
+    // It hides the default button and starts below the opponent's row, which it would cut.
     Panel1 = new QWidget(this);
-    Panel1->setGeometry(414, 127 + below, 105, 41);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    const int panelTop = row + 22 + 2;
+    Panel1->setGeometry(414, panelTop, 105, 127 + below + 41 - panelTop);
     Panel1->setAutoFillBackground(true);
     Panel1->raise();
 

@@ -73,6 +73,7 @@ class TstDialogs : public QObject {
     void namesShownAsPlainText();
     void winnerNameFitsTheWindow();
     void windowsAsDesigned();
+    void namesControlsUncovered();
     void exitKeys();
     void winnerAccelerators();
     void desktopCannotCloseWindowsWithoutCloseBox();
@@ -443,6 +444,27 @@ void TstDialogs::windowsAsDesigned() {
     // Exit: Enter presses "Да" unless the focus is on "Нет".
     QCOMPARE(fmExit->yes->text(), QStringLiteral("&Да"));
     QCOMPARE(fmWinner->btNewGame->text(), QStringLiteral("&Еще раз"));
+}
+
+// Nothing lies over a control a person uses: the panel that hides the default button stays
+// clear of the opponent's row above it.
+void TstDialogs::namesControlsUncovered() {
+    OpenNames();
+    const QList<QWidget*> controls = {NamesForm->Edit1,  NamesForm->Edit2,  NamesForm->cbOpponent,
+                                      NamesForm->cbSide, NamesForm->btPlay, NamesForm->btExit};
+    for (QWidget* control : controls) {
+        const QRect r = control->geometry();
+        for (const QPoint& at : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight(),
+                                 QPoint(r.center().x(), r.bottom()), r.center()}) {
+            QWidget* found = NamesForm->childAt(at);
+            QVERIFY2(found == control || control->isAncestorOf(found),
+                     qPrintable(QStringLiteral("%1 at (%2, %3) lies under %4")
+                                    .arg(control->objectName())
+                                    .arg(at.x())
+                                    .arg(at.y())
+                                    .arg(found ? found->objectName() : QStringLiteral("nothing"))));
+        }
+    }
 }
 
 namespace {
