@@ -216,6 +216,7 @@ class TMatchFlow : public QObject, public zel::IMatchObserver {
     std::optional<TSide> RemoteSide;
     QString RemoteName;
     std::unique_ptr<TNetFlow> NetPlay;
+    bool NamesHeld = false; // the names window waits for the network window
 };
 
 } // namespace zel::win
