@@ -242,16 +242,22 @@ void TMatchFlow::Attach(TfmNet& window, TWindowKind kind) {
     // its way, waits hidden; it comes back when the window closes (with the other player's
     // name once he is in).
     connect(&window, &TfmNet::Shown, this, [this] {
-        if (!namestimer->isActive() && !(Names && Names->isVisible())) return;
-        NamesHeld = true;
-        namestimer->stop();
-        if (Names && Names->isVisible()) Names->hide();
+        if (namestimer->isActive() || (Names && Names->isVisible())) HoldNames(true);
     });
-    connect(&window, &TfmNet::Hidden, this, [this] {
+    connect(&window, &TfmNet::Hidden, this, [this] { HoldNames(false); });
+}
+
+void TMatchFlow::HoldNames(bool held) {
+    if (!held) {
         if (!NamesHeld) return;
         NamesHeld = false;
         namestimer->start();
-    });
+        return;
+    }
+    NamesHeld = true;
+    namestimer->stop();
+    if (Names && Names->isVisible()) Names->hide();
+    List.EnableWindowsBehind(false);
 }
 
 // The names window

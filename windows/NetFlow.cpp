@@ -263,7 +263,10 @@ void TNetFlow::Ended(const QString& text) {
     Flow.SetRemotePlayer(std::nullopt);
     Flow.ShowNamesWaiting(false);
     Flow.BackToNames();
-    if (!text.isEmpty()) Notify(text);
+    if (text.isEmpty()) return;
+    // The message first: the names window would cover it.
+    Flow.HoldNames(true);
+    Notify(text, [flow = &Flow] { flow->HoldNames(false); });
 }
 
 void TNetFlow::Failed(const QString& text) {

@@ -10,6 +10,8 @@
 #include <QTest>
 
 #include <cstring>
+#include <functional>
+#include <utility>
 
 #include "net/Host.h"
 #include "net/MatchSync.h"
@@ -67,8 +69,19 @@ struct THost {
         TNetFlow& net = Player.Net();
         net.ListenAddress = QHostAddress::LocalHost;
         net.SeedSource = [seed = DealSeed]() mutable { return seed++; };
-        net.ShowNotice = [this](const QString& text, std::function<void()>) { Notices << text; };
+        net.ShowNotice = [this](const QString& text, std::function<void()> answered) {
+            Notices << text;
+            Answer = std::move(answered);
+        };
         connect();
+    }
+    // The message is read before anything covers it: the names window neither up nor on its
+    // way until it is answered.
+    bool NoticeInCharge() const {
+        return !NamesForm->isVisible() && !Flow()->namestimer->isActive();
+    }
+    void AnswerNotice() {
+        if (auto answer = std::exchange(Answer, {})) answer();
     }
     void connect() {
         QObject::connect(&Player, &TNetPlayer::MatchOver, [this](quint64 digest) {
@@ -88,8 +101,9 @@ struct THost {
     TTestProgram Program{7, noRunning};
     TNetPlayer Player;
     QStringList Notices;
-    QStringList Digests; // the game's match as each ended
-    QStringList Referee; // the session's referee then
+    std::function<void()> Answer; // the last message's
+    QStringList Digests;          // the game's match as each ended
+    QStringList Referee;          // the session's referee then
 };
 
 } // namespace
@@ -157,6 +171,8 @@ void TestNetPlay::peerLostMidMatchBringsTheNamesWindowBack() {
     QTRY_COMPARE_WITH_TIMEOUT(host.Notices.size(), 1, 15000);
     QVERIFY(host.Notices.front() == zel::net::text::PeerLost() ||
             host.Notices.front() == zel::net::text::PeerLeft());
+    QVERIFY(host.NoticeInCharge());
+    host.AnswerNotice();
     QTRY_VERIFY(NamesForm->isVisible());
     QVERIFY(!host.Player.Net().Session());
     QVERIFY(NamesForm->Edit1->isEnabled());
@@ -203,6 +219,8 @@ void TestNetPlay::leavingTheProgramEndsTheMatchForBoth() {
     QTRY_COMPARE_WITH_TIMEOUT(host.Notices.size(), 1, 15000);
     QCOMPARE(host.Notices.front(), zel::net::text::PeerLeft());
     QVERIFY(!host.Player.Net().Session());
+    QVERIFY(host.NoticeInCharge());
+    host.AnswerNotice();
     QTRY_VERIFY(NamesForm->isVisible());
     QCOMPARE(Flow()->Match().State().Phase, zel::tpNamesEntry);
     QVERIFY(NamesForm->Edit2->isEnabled());
@@ -227,7 +245,10 @@ void TestNetPlay::networkWindowInChargeUntilTheGuestIsIn() {
     net.UseAvahi = false;
     net.ListenAddress = QHostAddress::LocalHost;
     QStringList notices;
-    net.ShowNotice = [&](const QString& text, std::function<void()>) { notices << text; };
+    net.ShowNotice = [&](const QString& text, std::function<void()> answered) {
+        notices << text;
+        QTimer::singleShot(0, answered);
+    };
     TOpponentChoice row; // as the person leaves it before the network match
     if (fromNamesWindow) {
         QTRY_VERIFY(NamesForm->isVisible());
