@@ -111,6 +111,7 @@ void TNetFlow::Join(const QString& address, const QString& code, const QString& 
     Leave();
     Cancel();
     OpenWindow();
+    if (Window) Window->SetAddress(address, code); // as typed, or as the command line gave them
     const zel::net::TJoinTarget target = zel::net::ReadJoinForm(address, code);
     if (!target.Where) {
         Failed(target.Error);

@@ -426,7 +426,8 @@ void TestNetPlay::joinFromTheCommandLineThatFailsEndsWithOne() {
             notices << text;
             // The reason is read in the network window; no names window over it.
             namesShown = namesShown || NamesForm->isVisible();
-            netShown = netShown && fmNet->isVisible();
+            netShown = netShown && fmNet->isVisible() &&
+                       fmNet->edAddress->text() == QString::fromUtf8(argv[2]);
             QTimer::singleShot(0, answered);
         };
     };
