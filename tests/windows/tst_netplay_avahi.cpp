@@ -105,12 +105,11 @@ int RunChild(int argc, char** argv) {
 class TChild {
   public:
     explicit TChild(const QString& side, const QString& code = {}) {
-        const QString ns = qEnvironmentVariable(side == QLatin1String("host")
-                                                    ? "ZELVARY_AVAHI_NETNS_HOST"
-                                                    : "ZELVARY_AVAHI_NETNS_GUEST");
-        const QString bus = qEnvironmentVariable(side == QLatin1String("host")
-                                                     ? "ZELVARY_AVAHI_BUS_HOST"
-                                                     : "ZELVARY_AVAHI_BUS_GUEST");
+        const QString ns =
+            qEnvironmentVariable(side == QLatin1String("host") ? "ZELVARY_AVAHI_NETNS_HOST"
+                                                               : "ZELVARY_AVAHI_NETNS_GUEST");
+        const QString bus = qEnvironmentVariable(
+            side == QLatin1String("host") ? "ZELVARY_AVAHI_BUS_HOST" : "ZELVARY_AVAHI_BUS_GUEST");
         Process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QObject::connect(&Process, &QProcess::readyReadStandardOutput, [this] {
             while (Process.canReadLine())
