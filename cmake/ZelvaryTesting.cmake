@@ -2,7 +2,11 @@
 # One way to declare a test program, GoogleTest or Qt Test alike:
 #
 #   zelvary_add_test(NAME tst_xform SOURCES tst_xform.cpp LIBS zelvary_windows_testkit
-#                    [GTEST] [TIMEOUT 120] [ENVIRONMENT VAR=value ...])
+#                    [GTEST] [TIMEOUT 120] [ENVIRONMENT VAR=value ...]
+#                    [WRAPPER command args...])
+#
+# WRAPPER runs a Qt Test program through a command that prepares its surroundings and then runs
+# it (the program's path is the last argument).
 #
 # Every test runs headless: Qt on the offscreen platform, SDL on the dummy audio driver, unless
 # ENVIRONMENT names the variable itself. GTEST programs are split into one CTest test per case.
@@ -12,7 +16,7 @@ include(GoogleTest)
 set(ZELVARY_TEST_ENVIRONMENT QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy)
 
 function(zelvary_add_test)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "GTEST" "NAME;TIMEOUT" "SOURCES;LIBS;ENVIRONMENT")
+  cmake_parse_arguments(PARSE_ARGV 0 arg "GTEST" "NAME;TIMEOUT" "SOURCES;LIBS;ENVIRONMENT;WRAPPER")
   if(NOT arg_NAME OR NOT arg_SOURCES)
     message(FATAL_ERROR "zelvary_add_test needs NAME and SOURCES")
   endif()
@@ -39,7 +43,7 @@ function(zelvary_add_test)
   else()
     set_target_properties(${arg_NAME} PROPERTIES AUTOMOC ON)
     target_link_libraries(${arg_NAME} PRIVATE Qt6::Test)
-    add_test(NAME ${arg_NAME} COMMAND ${arg_NAME})
+    add_test(NAME ${arg_NAME} COMMAND ${arg_WRAPPER} $<TARGET_FILE:${arg_NAME}>)
     set_tests_properties(${arg_NAME} PROPERTIES TIMEOUT ${arg_TIMEOUT} ENVIRONMENT "${environment}")
   endif()
 endfunction()

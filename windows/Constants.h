@@ -72,4 +72,7 @@ inline const QString PromptStop = QStringLiteral("Нажмите кнопку \"
 // Shown in spMessage for an own kill; the handover window clears it again.
 inline const QString MsgOwnKill = QStringLiteral("Своего убили!");
 
+// The menu's item and the names window's button that open the network window.
+inline const QString TextNetworkGame = QStringLiteral("Сетевая игра…");
+
 } // namespace zel::win

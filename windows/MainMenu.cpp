@@ -36,7 +36,7 @@ TMainMenu::TMainMenu(QWidget* window) : QObject(window) {
     N3->setShortcuts({QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_N)});
     N3->setShortcutContext(Qt::ApplicationShortcut);
     btDemo = Named(mmGame->addAction(QStringLiteral("Демонстрация")), "btDemo");
-    btNetwork = Named(mmGame->addAction(QStringLiteral("Сетевая игра…")), "btNetwork");
+    btNetwork = Named(mmGame->addAction(TextNetworkGame), "btNetwork");
     btHint = Named(mmGame->addAction(QStringLiteral("Подсказка")), "btHint");
     // The main window's own: typed into the names window, H is a letter of a name.
     btHint->setShortcut(QKeySequence(Qt::Key_H));

@@ -147,6 +147,10 @@ void TMatchFlow::Attach(TNamesForm& window, TWindowKind kind) {
     connect(&window, &TNamesForm::ExitClicked, this, [this] {
         if (Exit) Exit->show();
     });
+    // The menu is out of reach while the names window is in charge.
+    connect(&window, &TNamesForm::NetworkClicked, this, [this] {
+        if (NetPlay) NetPlay->OpenWindow();
+    });
 }
 
 void TMatchFlow::Attach(TXForm& window, TWindowKind kind) {
@@ -233,6 +237,27 @@ void TMatchFlow::Attach(TfmNet& window, TWindowKind kind) {
     window.SetOwner(Main);
     List.Add(&window, kind);
     NetPlay = std::make_unique<TNetFlow>(*this, window);
+    // Until the other player is in, the network window is in charge: its code and addresses
+    // are read out from it, its progress and refusals read in it. The names window, up or on
+    // its way, waits hidden; it comes back when the window closes (with the other player's
+    // name once he is in).
+    connect(&window, &TfmNet::Shown, this, [this] {
+        if (namestimer->isActive() || (Names && Names->isVisible())) HoldNames(true);
+    });
+    connect(&window, &TfmNet::Hidden, this, [this] { HoldNames(false); });
+}
+
+void TMatchFlow::HoldNames(bool held) {
+    if (!held) {
+        if (!NamesHeld) return;
+        NamesHeld = false;
+        namestimer->start();
+        return;
+    }
+    NamesHeld = true;
+    namestimer->stop();
+    if (Names && Names->isVisible()) Names->hide();
+    List.EnableWindowsBehind(false);
 }
 
 // The names window
@@ -252,8 +277,8 @@ void TMatchFlow::namestimerTimer() {
     }
     if (Names) {
         TOpponentChoice choice;
-        // In a network match the other side is the other machine's player.
-        choice.Computer = !RemoteSide && Main && Main->ComputerWanted();
+        // In a network match the names window keeps this for the match's end.
+        choice.Computer = Main && Main->ComputerWanted();
         choice.Strength = Main ? Main->ComputerStrength() : choice.Strength;
         choice.PersonSide = PersonSideNow;
         Names->ShowOpponent(choice);

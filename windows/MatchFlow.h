@@ -100,6 +100,9 @@ class TMatchFlow : public QObject, public zel::IMatchObserver {
     void ShowNamesWaiting(bool waiting);
     // Whatever the match left open goes, and the names window comes back.
     void BackToNames();
+    // The names window, up or on its way, waits hidden while the network window or a message
+    // is in charge, and comes back when released.
+    void HoldNames(bool held);
     // A line in the main window's status bar.
     void ShowStatus(const QString& text);
     TNetFlow* Net() const { return NetPlay.get(); }
@@ -216,6 +219,7 @@ class TMatchFlow : public QObject, public zel::IMatchObserver {
     std::optional<TSide> RemoteSide;
     QString RemoteName;
     std::unique_ptr<TNetFlow> NetPlay;
+    bool NamesHeld = false; // the names window waits for the network window
 };
 
 } // namespace zel::win

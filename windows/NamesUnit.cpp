@@ -143,6 +143,8 @@ TNamesForm::TNamesForm(QWidget* parent) : TDialogForm(parent) {
                            89, 25);
     btExit = PictureButton(this, QStringLiteral("Выход"), EPicture::BtnNoEntry, 163, 144 + below,
                            89, 25);
+    btNetwork = Button(this, TextNetworkGame, 16, 144 + below, 130, 25);
+    btNetwork->setObjectName(QStringLiteral("btNetwork"));
     Button1 = Button(this, QStringLiteral("Button1"), 424, 136 + below, 75, 25);
     Button1->setAccessibleName(QStringLiteral("К другому имени"));
     // It hides the default button and starts below the opponent's row, which it would cut.
@@ -159,7 +161,8 @@ TNamesForm::TNamesForm(QWidget* parent) : TDialogForm(parent) {
     setTabOrder(cbOpponent, cbSide);
     setTabOrder(cbSide, btPlay);
     setTabOrder(btPlay, btExit);
-    setTabOrder(btExit, Button1);
+    setTabOrder(btExit, btNetwork);
+    setTabOrder(btNetwork, Button1);
 
     const auto changed = [this] {
         ApplyOpponent();
@@ -171,6 +174,7 @@ TNamesForm::TNamesForm(QWidget* parent) : TDialogForm(parent) {
     connect(Button1, &QPushButton::clicked, this, &TNamesForm::Button1Click);
     connect(btPlay, &QPushButton::clicked, this, &TNamesForm::btPlayClick);
     connect(btExit, &QPushButton::clicked, this, &TNamesForm::btExitClick);
+    connect(btNetwork, &QPushButton::clicked, this, &TNamesForm::NetworkClicked);
 }
 
 TNamesForm::~TNamesForm() = default;
@@ -209,6 +213,11 @@ QString TNamesForm::ComputerLabel(zel::TSide side, int strength) {
 }
 
 void TNamesForm::ShowOpponent(const TOpponentChoice& choice) {
+    // In a network match the row shows the other machine; the choice waits for its end.
+    if (RemoteSide) {
+        RowBeforeRemote = choice;
+        return;
+    }
     const QSignalBlocker blockOpponent(cbOpponent);
     const QSignalBlocker blockSide(cbSide);
     cbOpponent->setCurrentIndex(
@@ -218,6 +227,7 @@ void TNamesForm::ShowOpponent(const TOpponentChoice& choice) {
 }
 
 TOpponentChoice TNamesForm::Opponent() const {
+    if (RemoteSide) return RowBeforeRemote;
     TOpponentChoice choice;
     choice.Computer = cbOpponent->currentIndex() > 0;
     if (choice.Computer) choice.Strength = cbOpponent->currentIndex();
@@ -227,46 +237,72 @@ TOpponentChoice TNamesForm::Opponent() const {
 
 void TNamesForm::ApplyOpponent() {
     const TOpponentChoice choice = Opponent();
-    cbSide->setEnabled(choice.Computer);
+    cbOpponent->setEnabled(!RemoteSide);
+    cbSide->setEnabled(!RemoteSide && choice.Computer);
+    // A network match is left before another is hosted or joined.
+    btNetwork->setEnabled(!RemoteSide);
     for (zel::TSide side : {zel::sdRoaches, zel::sdFlies}) {
         TNameEdit* edit = side == zel::sdRoaches ? Edit1 : Edit2;
         QLabel* label = side == zel::sdRoaches ? Label1 : Label2;
-        const bool computer = choice.Computer && side != choice.PersonSide;
-        if (computer) {
-            if (!ComputerShown[side]) TypedName[side] = edit->text();
+        TNameHolder holder = nhPerson;
+        if (RemoteSide)
+            holder = side == *RemoteSide ? nhRemote : nhPerson;
+        else if (choice.Computer && side != choice.PersonSide)
+            holder = nhComputer;
+        if (Holder[side] == nhPerson && holder != nhPerson) TypedName[side] = edit->text();
+        switch (holder) {
+        case nhComputer:
             edit->setText(ComputerName);
             label->setText(ComputerLabel(side, choice.Strength));
-        } else {
-            if (ComputerShown[side]) edit->setText(TypedName[side]);
+            break;
+        case nhRemote:
+            edit->setText(RemoteName);
+            label->setText(RemoteLabel(side));
+            break;
+        case nhPerson:
+            if (Holder[side] != nhPerson) edit->setText(TypedName[side]);
             label->setText(PersonLabel[side]);
+            break;
         }
         label->adjustSize();
-        ComputerShown[side] = computer;
-        edit->setEnabled(!computer);
+        Holder[side] = holder;
+        edit->setEnabled(holder == nhPerson && !Waiting);
     }
     // The focus leaves a name the computer has taken for the person's own.
     QWidget* focused = focusWidget();
     if (focused && !focused->isEnabled()) (Edit1->isEnabled() ? Edit1 : Edit2)->setFocus();
 }
 
+QString TNamesForm::RemoteLabel(zel::TSide side) {
+    return QStringLiteral("За %1 играет %2.")
+        .arg(side == zel::sdRoaches ? QStringLiteral("тараканов") : QStringLiteral("мух"),
+             RemotePlayer);
+}
+
 void TNamesForm::ShowRemoteName(std::optional<zel::TSide> side, const QString& name) {
-    if (RemoteEdit) {
-        RemoteEdit->setText(TypedRemoteName);
-        RemoteEdit->setEnabled(true);
-        RemoteEdit = nullptr;
+    const QSignalBlocker blockOpponent(cbOpponent);
+    const QSignalBlocker blockSide(cbSide);
+    if (side && !RemoteSide) RowBeforeRemote = Opponent();
+    const bool ending = !side && RemoteSide;
+    RemoteSide = side;
+    RemoteName = name;
+    if (side) {
+        // The row says who plays the other side: no choice of the list, the placeholder.
+        cbOpponent->setPlaceholderText(RemotePlayer);
+        cbOpponent->setCurrentIndex(-1);
+        cbSide->setCurrentIndex(*side == zel::sdRoaches ? 1 : 0);
+    } else if (ending) {
+        ShowOpponent(RowBeforeRemote);
+        return;
     }
-    if (!side) return;
-    RemoteEdit = *side == zel::sdRoaches ? Edit1 : Edit2;
-    TypedRemoteName = RemoteEdit->text();
-    RemoteEdit->setText(name);
-    RemoteEdit->setEnabled(false);
+    ApplyOpponent();
 }
 
 void TNamesForm::ShowWaiting(bool waiting) {
+    Waiting = waiting;
     for (QWidget* part : {static_cast<QWidget*>(btPlay), static_cast<QWidget*>(Button1)})
         part->setEnabled(!waiting);
-    TNameEdit* own = RemoteEdit == Edit1 ? Edit2 : Edit1;
-    own->setEnabled(!waiting);
+    ApplyOpponent();
 }
 
 void TNamesForm::btExitClick() {

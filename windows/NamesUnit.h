@@ -75,6 +75,7 @@ class TNamesForm : public TDialogForm {
     QComboBox* cbSide = nullptr;
     QPushButton* btPlay = nullptr;
     QPushButton* btExit = nullptr;
+    QPushButton* btNetwork = nullptr; // "Сетевая игра…": the menu is out of reach meanwhile
     QPushButton* Button1 = nullptr; // the default button, hidden behind Panel1
     QWidget* Panel1 = nullptr;
 
@@ -88,16 +89,21 @@ class TNamesForm : public TDialogForm {
     TOpponentChoice Opponent() const;
     static inline const QString ComputerName = QStringLiteral("КОМПЬЮТЕР");
     // A network match: the name of that side comes from the other machine and cannot be typed
-    // (empty until it is known); nullopt gives the field back with what was typed in it.
+    // (empty until it is known), and the opponent's row shows the player there and cannot be
+    // changed; nullopt gives the field back with what was typed in it, and the row as it was.
     void ShowRemoteName(std::optional<zel::TSide> side, const QString& name);
+    static inline const QString RemotePlayer = QStringLiteral("игрок по сети");
     // "Играть !" was pressed here and the other player is awaited.
     void ShowWaiting(bool waiting);
     // Beside the computer's name: "За мух играет компьютер, сила «Мастер»."
     static QString ComputerLabel(zel::TSide side, int strength);
+    // Beside the other machine's name: "За мух играет игрок по сети."
+    static QString RemoteLabel(zel::TSide side);
 
   signals:
     void PlayClicked(const QString& name1, const QString& name2);
     void ExitClicked();
+    void NetworkClicked();
     // The person changed the row.
     void OpponentChanged(const zel::win::TOpponentChoice& choice);
 
@@ -108,10 +114,14 @@ class TNamesForm : public TDialogForm {
   private:
     void ApplyOpponent();
 
-    std::array<bool, zel::SideCount> ComputerShown{false, false};
+    // Who holds each name field: the person typing it, the computer, the other machine.
+    enum TNameHolder { nhPerson, nhComputer, nhRemote };
+    std::array<TNameHolder, zel::SideCount> Holder{nhPerson, nhPerson};
     std::array<QString, zel::SideCount> TypedName;
-    TNameEdit* RemoteEdit = nullptr;
-    QString TypedRemoteName;
+    std::optional<zel::TSide> RemoteSide;
+    QString RemoteName;
+    TOpponentChoice RowBeforeRemote; // the row as the person left it
+    bool Waiting = false;
 };
 
 } // namespace zel::win

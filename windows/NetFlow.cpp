@@ -111,6 +111,7 @@ void TNetFlow::Join(const QString& address, const QString& code, const QString& 
     Leave();
     Cancel();
     OpenWindow();
+    if (Window) Window->SetAddress(address, code); // as typed, or as the command line gave them
     const zel::net::TJoinTarget target = zel::net::ReadJoinForm(address, code);
     if (!target.Where) {
         Failed(target.Error);
@@ -263,7 +264,10 @@ void TNetFlow::Ended(const QString& text) {
     Flow.SetRemotePlayer(std::nullopt);
     Flow.ShowNamesWaiting(false);
     Flow.BackToNames();
-    if (!text.isEmpty()) Notify(text);
+    if (text.isEmpty()) return;
+    // The message first: the names window would cover it.
+    Flow.HoldNames(true);
+    Notify(text, [flow = &Flow] { flow->HoldNames(false); });
 }
 
 void TNetFlow::Failed(const QString& text) {

@@ -4,7 +4,8 @@
 # two network namespaces joined by a veth pair (10.213.0.1 and .2, nothing else), a dbus-daemon
 # and an avahi-daemon for each. Runs the test program with the two buses' addresses in
 # ZELVARY_AVAHI_BUS_HOST and ZELVARY_AVAHI_BUS_GUEST. Without root, ip or avahi-daemon the
-# program runs without them (its real-daemon case skips, saying why).
+# program runs without them (its real-daemon case skips, saying why). The namespaces' names are
+# in ZELVARY_AVAHI_NETNS_HOST and ZELVARY_AVAHI_NETNS_GUEST, for programs run inside them.
 # Usage: avahi_pair.sh PROGRAM [ARG...]
 set -uo pipefail
 program=("$@")
@@ -100,4 +101,5 @@ if ! setup; then
     exit $?
 fi
 ZELVARY_AVAHI_BUS_HOST="unix:path=$work/bus-host" ZELVARY_AVAHI_BUS_GUEST="unix:path=$work/bus-guest" \
+    ZELVARY_AVAHI_NETNS_HOST="zel-host-$tag" ZELVARY_AVAHI_NETNS_GUEST="zel-guest-$tag" \
     "${program[@]}"

@@ -11,7 +11,9 @@
 #include "core/Match.h"
 #include "net/MatchSync.h"
 #include "sound/SystemAudio.h"
+#include "tests/windows/WindowFixture.h"
 #include "windows/DataDir.h"
+#include "windows/ExUnit.h"
 #include "windows/MainUnit.h"
 #include "windows/MatchFlow.h"
 #include "windows/NamesUnit.h"
@@ -133,6 +135,26 @@ int RunPeer(int argc, char** argv) {
         say("notice " + text.toUtf8());
     };
     player.Net().ExitOnFailure = true;
+    // Leaving once its side has played a turn: "Выход" from the menu, or the main window
+    // closed; either asks, and "Да" ends the program.
+    const QByteArray leave = argc > 5 ? QByteArray(argv[5]) : QByteArray();
+    QTimer leaver;
+    bool asked = false;
+    QObject::connect(&leaver, &QTimer::timeout, [&] {
+        const auto& state = flow.Match().State();
+        if (!asked && player.Seat.Turns >= 1 && state.Phase >= tpAwaitDraw &&
+            state.Phase != tpMatchOver && player.Net().Session()) {
+            asked = true;
+            say("leaving");
+            if (leave == "exit")
+                testing::Parts(*program.MainWindow()).mmExit->trigger();
+            else
+                program.MainWindow()->close();
+        }
+        if (auto* exit = Find<TfmExit>(); asked && exit && exit->isVisible() && exit->isEnabled())
+            exit->yes->click();
+    });
+    if (leave == "exit" || leave == "close") leaver.start(10);
     program.MainWindow()->show();
     player.Net().Join(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
                       player.Name);

@@ -78,8 +78,10 @@ class TNetPlayer : public QObject {
 // Monotonic nanoseconds, comparable between processes on this machine.
 qint64 Now();
 
-// The second process: "--peer HOST:PORT CODE [MATCHES]" joins as the flies and prints
-// "over DIGEST", "click COL ROW NS" and "notice TEXT" lines; it runs until killed.
+// The second process: "--peer HOST:PORT CODE [MATCHES [exit|close]]" joins as the flies and
+// prints "over DIGEST", "click COL ROW NS" and "notice TEXT" lines; it runs until killed, or
+// with exit|close leaves after its first turn ("leaving") through "Выход" in the menu or by
+// closing the main window, and "Да".
 int RunPeer(int argc, char** argv);
 
 } // namespace zel::win::netplay

@@ -17,6 +17,7 @@
 #include "windows/GFXUnit.h"
 #include "windows/MainUnit.h"
 #include "windows/NamesUnit.h"
+#include "windows/NetFlow.h"
 #include "windows/RestartUnit.h"
 #include "windows/WinrUnit.h"
 #include "windows/XUnit.h"
@@ -108,6 +109,12 @@ TTestProgram::TTestProgram(std::uint64_t seed, TNamesOpener opener)
     Created = Program.CreateWindows();
     if (!Created) return;
     CurrentFlow = Program.Flow();
+    // Whatever a test clicks, network play stays on this machine: hosting listens on loopback
+    // only, and nothing is published or browsed on the system's Avahi.
+    if (TNetFlow* net = Flow()->Net()) {
+        net->ListenAddress = QHostAddress::LocalHost;
+        net->UseAvahi = false;
+    }
     if (opener == noStopped) Flow()->namestimer->stop();
     MainForm->show();
 }

@@ -432,11 +432,11 @@ void TstDialogs::windowsAsDesigned() {
     // The names window's keyboard order, and its default button hidden behind Panel1.
     OpenNames();
     // The side is chosen only against the computer: skipped.
-    QWidget* order[] = {NamesForm->Edit1,  NamesForm->Edit2,  NamesForm->cbOpponent,
-                        NamesForm->btPlay, NamesForm->btExit, NamesForm->Button1,
-                        NamesForm->Edit1};
+    QWidget* order[] = {NamesForm->Edit1,   NamesForm->Edit2,  NamesForm->cbOpponent,
+                        NamesForm->btPlay,  NamesForm->btExit, NamesForm->btNetwork,
+                        NamesForm->Button1, NamesForm->Edit1};
     QCOMPARE(QApplication::focusWidget(), order[0]);
-    for (int i = 1; i < 7; ++i) {
+    for (int i = 1; i < int(std::size(order)); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), order[i]);
     }

@@ -4,11 +4,14 @@
 // deals come from fixed seeds and both sides from seeded sources; the matches are bounded by
 // their turns.
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <cstring>
+#include <functional>
+#include <utility>
 
 #include "net/Host.h"
 #include "net/MatchSync.h"
@@ -16,6 +19,7 @@
 #include "net/Texts.h"
 #include "tests/windows/NetPlayer.h"
 #include "tests/windows/WindowFixture.h"
+#include "windows/NamesUnit.h"
 #include "windows/NetFlow.h"
 #include "windows/NetSeat.h"
 #include "windows/NetUnit.h"
@@ -34,15 +38,16 @@ constexpr int SafetyMs = 120'000; // only if the match hangs: one takes about te
 // The other game instance, joined as the flies; its lines as it printed them.
 class TPeer {
   public:
-    TPeer(quint16 port, int matches) {
+    TPeer(quint16 port, int matches, const QString& leave = {}) {
         Process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QObject::connect(&Process, &QProcess::readyReadStandardOutput, [this] {
             while (Process.canReadLine())
                 Lines << QString::fromUtf8(Process.readLine()).trimmed();
         });
-        Process.start(QCoreApplication::applicationFilePath(),
-                      {QStringLiteral("--peer"), QStringLiteral("127.0.0.1:%1").arg(port), Code,
-                       QString::number(matches)});
+        QStringList args{QStringLiteral("--peer"), QStringLiteral("127.0.0.1:%1").arg(port), Code,
+                         QString::number(matches)};
+        if (!leave.isEmpty()) args << leave;
+        Process.start(QCoreApplication::applicationFilePath(), args);
     }
     ~TPeer() {
         Process.kill();
@@ -64,8 +69,19 @@ struct THost {
         TNetFlow& net = Player.Net();
         net.ListenAddress = QHostAddress::LocalHost;
         net.SeedSource = [seed = DealSeed]() mutable { return seed++; };
-        net.ShowNotice = [this](const QString& text, std::function<void()>) { Notices << text; };
+        net.ShowNotice = [this](const QString& text, std::function<void()> answered) {
+            Notices << text;
+            Answer = std::move(answered);
+        };
         connect();
+    }
+    // The message is read before anything covers it: the names window neither up nor on its
+    // way until it is answered.
+    bool NoticeInCharge() const {
+        return !NamesForm->isVisible() && !Flow()->namestimer->isActive();
+    }
+    void AnswerNotice() {
+        if (auto answer = std::exchange(Answer, {})) answer();
     }
     void connect() {
         QObject::connect(&Player, &TNetPlayer::MatchOver, [this](quint64 digest) {
@@ -85,8 +101,9 @@ struct THost {
     TTestProgram Program{7, noRunning};
     TNetPlayer Player;
     QStringList Notices;
-    QStringList Digests; // the game's match as each ended
-    QStringList Referee; // the session's referee then
+    std::function<void()> Answer; // the last message's
+    QStringList Digests;          // the game's match as each ended
+    QStringList Referee;          // the session's referee then
 };
 
 } // namespace
@@ -97,6 +114,11 @@ class TestNetPlay : public QObject {
     void wholeMatchesOnBothMachinesEndAlike();
     void peerLostMidMatchBringsTheNamesWindowBack();
     void leavingEndsTheMatchForBoth();
+    void leavingTheProgramEndsTheMatchForBoth_data();
+    void leavingTheProgramEndsTheMatchForBoth();
+    void networkWindowInChargeUntilTheGuestIsIn_data();
+    void networkWindowInChargeUntilTheGuestIsIn();
+    void networkWindowFromTheNamesWindowAndBack();
     void networkWindowHostsShowsTheLockoutAndCancels();
     void joinFromTheCommandLineThatFailsEndsWithOne_data();
     void joinFromTheCommandLineThatFailsEndsWithOne();
@@ -149,6 +171,8 @@ void TestNetPlay::peerLostMidMatchBringsTheNamesWindowBack() {
     QTRY_COMPARE_WITH_TIMEOUT(host.Notices.size(), 1, 15000);
     QVERIFY(host.Notices.front() == zel::net::text::PeerLost() ||
             host.Notices.front() == zel::net::text::PeerLeft());
+    QVERIFY(host.NoticeInCharge());
+    host.AnswerNotice();
     QTRY_VERIFY(NamesForm->isVisible());
     QVERIFY(!host.Player.Net().Session());
     QVERIFY(NamesForm->Edit1->isEnabled());
@@ -172,6 +196,146 @@ void TestNetPlay::leavingEndsTheMatchForBoth() {
     QVERIFY(host.Notices.isEmpty()); // who leaves is told nothing
     QTRY_VERIFY(NamesForm->isVisible());
     QVERIFY(NamesForm->Edit2->isEnabled());
+}
+
+// "Выход" from the menu or the main window closed, and "Да", at the other machine: the
+// program there ends, and this one is told that the other player left, not that he was lost,
+// and gets the names window back for two players here.
+void TestNetPlay::leavingTheProgramEndsTheMatchForBoth_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Выход") << QStringLiteral("exit");
+    QTest::newRow("the main window closed") << QStringLiteral("close");
+}
+
+void TestNetPlay::leavingTheProgramEndsTheMatchForBoth() {
+    QFETCH(QString, how);
+    THost host;
+    QVERIFY(host.Host());
+    TPeer peer(host.Port(), 1, how);
+    QTRY_VERIFY_WITH_TIMEOUT(peer.Lines.contains(QStringLiteral("leaving")), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(peer.Process.state() == QProcess::NotRunning, 15000);
+    QCOMPARE(peer.Process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(peer.Process.exitCode(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(host.Notices.size(), 1, 15000);
+    QCOMPARE(host.Notices.front(), zel::net::text::PeerLeft());
+    QVERIFY(!host.Player.Net().Session());
+    QVERIFY(host.NoticeInCharge());
+    host.AnswerNotice();
+    QTRY_VERIFY(NamesForm->isVisible());
+    QCOMPARE(Flow()->Match().State().Phase, zel::tpNamesEntry);
+    QVERIFY(NamesForm->Edit2->isEnabled());
+    QVERIFY(NamesForm->cbOpponent->isEnabled());
+}
+
+// Until the other player is in, the network window is in charge: nothing covers its code and
+// addresses, whether it hosts from the command line (the names window on its way) or from the
+// names window's "Сетевая игра…". Once he is in, the names window: his name, and the row that
+// shows the other machine's player, neither to be changed; when he leaves, the row and the
+// name typed here as the person left them.
+void TestNetPlay::networkWindowInChargeUntilTheGuestIsIn_data() {
+    QTest::addColumn<bool>("fromNamesWindow");
+    QTest::newRow("--host") << false;
+    QTest::newRow("the names window's button") << true;
+}
+
+void TestNetPlay::networkWindowInChargeUntilTheGuestIsIn() {
+    QFETCH(bool, fromNamesWindow);
+    TTestProgram program(7, noRunning);
+    TNetFlow& net = *Flow()->Net();
+    net.UseAvahi = false;
+    net.ListenAddress = QHostAddress::LocalHost;
+    QStringList notices;
+    net.ShowNotice = [&](const QString& text, std::function<void()> answered) {
+        notices << text;
+        QTimer::singleShot(0, answered);
+    };
+    TOpponentChoice row; // as the person leaves it before the network match
+    if (fromNamesWindow) {
+        QTRY_VERIFY(NamesForm->isVisible());
+        NamesForm->cbOpponent->setCurrentIndex(3);
+        NamesForm->cbSide->setCurrentIndex(1);
+        NamesForm->Edit2->setText(QStringLiteral("ОЛЯ"));
+        row = NamesForm->Opponent();
+        QVERIFY(row.Computer);
+        NamesForm->btNetwork->click();
+        QVERIFY(fmNet->isVisible());
+        QVERIFY(!NamesForm->isVisible());
+        QVERIFY(!MainForm->isEnabled());
+        fmNet->edPort->setText(QStringLiteral("0"));
+        fmNet->btHost->click();
+    } else {
+        QVERIFY(net.Host(0, Code)); // as the start-up does, the names window not yet shown
+    }
+    QVERIFY(net.Hosting());
+
+    zel::net::TNetSession guest;
+    guest.Join({QStringLiteral("127.0.0.1"), net.Hosting()->Port()}, net.Hosting()->Code(),
+               QStringLiteral("ГОСТЬ"));
+    QElapsedTimer waited;
+    waited.start();
+    while (!net.Session() && waited.elapsed() < 20000) {
+        QVERIFY(fmNet->isVisible());
+        QVERIFY(fmNet->isEnabled());
+        QVERIFY(!NamesForm->isVisible());
+        QTest::qWait(5);
+    }
+    QVERIFY(net.Session());
+    QTRY_VERIFY(NamesForm->isVisible());
+    QVERIFY(!fmNet->isVisible());
+    QCOMPARE(NamesForm->Edit2->text(), QStringLiteral("ГОСТЬ"));
+    QVERIFY(!NamesForm->Edit2->isEnabled());
+    QVERIFY(NamesForm->Edit1->isEnabled());
+    QCOMPARE(NamesForm->Label2->text(), TNamesForm::RemoteLabel(zel::sdFlies));
+    QVERIFY(!NamesForm->cbOpponent->isEnabled());
+    QCOMPARE(NamesForm->cbOpponent->currentIndex(), -1);
+    QCOMPARE(NamesForm->cbOpponent->placeholderText(), TNamesForm::RemotePlayer);
+    QVERIFY(!NamesForm->cbSide->isEnabled());
+    QCOMPARE(NamesForm->cbSide->currentIndex(), 0); // the host plays the roaches
+    QVERIFY(!NamesForm->btNetwork->isEnabled());
+
+    guest.Leave();
+    QTRY_COMPARE(notices, QStringList{zel::net::text::PeerLeft()});
+    QTRY_VERIFY(NamesForm->isVisible());
+    QVERIFY(NamesForm->cbOpponent->isEnabled());
+    QVERIFY(NamesForm->btNetwork->isEnabled());
+    QCOMPARE(NamesForm->Opponent(), row);
+    QCOMPARE(NamesForm->cbSide->isEnabled(), row.Computer);
+    if (fromNamesWindow) {
+        QCOMPARE(NamesForm->Edit2->text(), QStringLiteral("ОЛЯ"));
+        QVERIFY(NamesForm->Edit2->isEnabled());
+        QCOMPARE(NamesForm->Edit1->text(), TNamesForm::ComputerName);
+        QVERIFY(!NamesForm->Edit1->isEnabled());
+    } else {
+        QVERIFY(NamesForm->Edit1->isEnabled());
+        QVERIFY(NamesForm->Edit2->isEnabled());
+        QVERIFY(NamesForm->Edit2->text().isEmpty());
+    }
+}
+
+// Right after the start-up the names window is in charge and the menu out of reach: its
+// "Сетевая игра…" opens the network window, and closing that gives the names window back as
+// it was, for the plain game at one table.
+void TestNetPlay::networkWindowFromTheNamesWindowAndBack() {
+    TTestProgram program(7, noRunning);
+    Flow()->Net()->UseAvahi = false;
+    QTRY_VERIFY(NamesForm->isVisible());
+    QVERIFY(!MainForm->isEnabled());
+    QCOMPARE(NamesForm->btNetwork->text(), Parts(*MainForm).btNetwork->text());
+    NamesForm->Edit1->setText(QStringLiteral("ПЕТЯ"));
+    NamesForm->btNetwork->click();
+    QVERIFY(fmNet->isVisible());
+    QVERIFY(!NamesForm->isVisible());
+    fmNet->btClose->click();
+    QTRY_VERIFY(NamesForm->isVisible());
+    QVERIFY(!fmNet->isVisible());
+    QVERIFY(!MainForm->isEnabled());
+    QVERIFY(NamesForm->isEnabled());
+    QCOMPARE(NamesForm->Edit1->text(), QStringLiteral("ПЕТЯ"));
+    QCOMPARE(NamesForm->Opponent(), TOpponentChoice{});
+    NamesForm->btPlay->click();
+    QCOMPARE(QString::fromStdString(Flow()->Match().State().PlayerName[zel::sdRoaches]),
+             QStringLiteral("ПЕТЯ"));
+    QVERIFY(!Flow()->Net()->Session());
 }
 
 // "Игра" → "Сетевая игра…": without Avahi the list says it cannot search; a wrong address is
@@ -253,17 +417,24 @@ void TestNetPlay::joinFromTheCommandLineThatFailsEndsWithOne() {
     program.Network = NetworkAsked(5, argv);
     QVERIFY(program.Network.Error.isEmpty());
     QStringList notices;
+    bool namesShown = false, netShown = true;
     program.AfterWindowCreated = [&](int window) {
         if (window != TProgram::WindowCount) return;
         TNetFlow& net = *program.Flow()->Net();
         net.UseAvahi = false;
         net.ShowNotice = [&](const QString& text, std::function<void()> answered) {
             notices << text;
+            // The reason is read in the network window; no names window over it.
+            namesShown = namesShown || NamesForm->isVisible();
+            netShown = netShown && fmNet->isVisible() &&
+                       fmNet->edAddress->text() == QString::fromUtf8(argv[2]);
             QTimer::singleShot(0, answered);
         };
     };
     QCOMPARE(program.Run(), 1);
     QCOMPARE(notices, QStringList{reason});
+    QVERIFY(!namesShown);
+    QVERIFY(netShown);
 }
 
 int main(int argc, char** argv) {
