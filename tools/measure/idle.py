@@ -373,7 +373,7 @@ def main():
                 raise SystemExit("the names window did not open")
             time.sleep(2)
             report("the game, names window", idle_sample(proc.pid, args.seconds), True)
-            click(names, 319, 156)  # "Играть !"
+            click(names, 319, 190)  # "Играть !", under the opponent's row
             anno = window(ANNO_TITLE, 10)
             if not anno:
                 stop(proc)
