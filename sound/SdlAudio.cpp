@@ -166,7 +166,9 @@ class TChunkPlayer : public TSdlPlayer {
 // A MIDI file on the one music stream. The stream belongs to the player that started it last.
 class TMusicPlayer : public TSdlPlayer {
   public:
-    TMusicPlayer(TMusicMixer& mixer, TMidiSong song) : mMixer(mixer), mSong(std::move(song)) {}
+    TMusicPlayer(TMusicMixer& mixer, TMidiSong song) : mMixer(mixer), mSong(std::move(song)) {
+        mMixer.Prepare(&mSong);
+    }
 
     void SetRepeatQuery(TRepeatQuery query) override { mRepeatQuery = std::move(query); }
     ~TMusicPlayer() override {
@@ -247,7 +249,7 @@ std::unique_ptr<IAudioPlayer> TSdlAudioSystem::Open(const std::string& name) {
         if (!mMusic) {
             try {
                 mMusic = std::make_unique<TMusicMixer>(mRate, mDeviceChannels, mSoundFonts,
-                                                       /*prerender=*/true);
+                                                       /*prerender=*/true, LoopCacheFolder());
             } catch (const std::runtime_error& e) {
                 throw std::runtime_error(SoundFileError(path, e.what()));
             }
