@@ -263,6 +263,11 @@ std::unique_ptr<IAudioPlayer> TSdlAudioSystem::Open(const std::string& name) {
         throw std::runtime_error(
             SoundFileError(path, std::string("это не звук в формате WAV или файл повреждён (") +
                                      Mix_GetError() + ")"));
+    // The conversion to the device's format leaves the samples in a buffer sized for its
+    // largest step, several times what they take; the rest goes back.
+    if (chunk->allocated && chunk->alen > 0)
+        if (void* tight = SDL_realloc(chunk->abuf, chunk->alen))
+            chunk->abuf = static_cast<Uint8*>(tight);
     int channel = mChannels++;
     Mix_AllocateChannels(std::max(mChannels, MIX_CHANNELS));
     Mix_ReserveChannels(mChannels);
