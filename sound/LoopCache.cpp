@@ -190,6 +190,14 @@ std::unique_ptr<TLoopFile> TLoopFile::Write(const std::string& folder, std::uint
         return nullptr;
     }
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    // Renderings of what is no longer played (another soundfont, an older song) go.
+    const std::string kept = std::filesystem::path(FileName(folder, key)).filename().string();
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name != kept && name.rfind("melody-", 0) == 0 && name.size() == kept.size() &&
+            name.compare(name.size() - 5, 5, ".loop") == 0)
+            std::filesystem::remove(entry.path(), ec);
+    }
     return std::unique_ptr<TLoopFile>(new TLoopFile(fd, long(h.PassFrames), long(h.TailFrames)));
 }
 

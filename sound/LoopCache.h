@@ -23,7 +23,8 @@ class TLoopFile {
     // The valid file for `key` in `folder`, or null.
     static std::unique_ptr<TLoopFile> Open(const std::string& folder, std::uint64_t key, int rate);
     // Writes the rendering (interleaved stereo) into `folder`, made if need be, under a
-    // temporary name renamed into place once whole; null when anything fails.
+    // temporary name renamed into place once whole, and removes the other renderings there;
+    // null when anything fails.
     static std::unique_ptr<TLoopFile> Write(const std::string& folder, std::uint64_t key, int rate,
                                             const std::vector<std::int16_t>& pass,
                                             const std::vector<std::int16_t>& tail);

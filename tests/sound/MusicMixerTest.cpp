@@ -423,6 +423,23 @@ TEST_F(MusicMixerTest, ABadCacheFileIsIgnoredAndRebuilt) {
     }
 }
 
+// A new rendering replaces the files of older ones (another song, another soundfont) and
+// leaves other files alone.
+TEST_F(MusicMixerTest, ANewRenderingReplacesOlderOnes) {
+    const TTempFolder cache;
+    Play(RunningStatusSong(), 2000, 512, true, 0, cache.Path);
+    ASSERT_EQ(cache.Files().size(), 1u);
+    const auto older = cache.Files()[0];
+    const auto other = std::filesystem::path(cache.Path) / "melody-notes.txt";
+    WriteAllOf(other, {'x'});
+    Play(TempoSong(), 2000, 512, true, 0, cache.Path);
+    EXPECT_FALSE(std::filesystem::exists(older));
+    EXPECT_TRUE(std::filesystem::exists(other));
+    EXPECT_EQ(cache.Files().size(), 2u);
+    const TRun later = Play(TempoSong(), 1000, 512, true, NoWait, cache.Path);
+    EXPECT_TRUE(later.FileAtStart);
+}
+
 // A cache folder that cannot be made: the rendering stays in memory and plays all the same.
 TEST_F(MusicMixerTest, AnUnwritableCacheKeepsTheRenderingInMemory) {
     const TTempFolder parent;
