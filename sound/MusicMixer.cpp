@@ -145,6 +145,7 @@ void TMusicMixer::TakePrepared(const TMidiSong* song) {
         mRenderSong = song;
     }
     mPreparedRendering.reset();
+    mPreparedSong = nullptr;
     if (mPreparedSynth && !mSynth) {
         delete_fluid_settings(mSettings);
         mSettings = mPreparedSettings;
@@ -295,6 +296,12 @@ void TMusicMixer::Rewind() {
 
 void TMusicMixer::Drop(const TMidiSong* song) {
     std::lock_guard lock(mMutex);
+    if (song == mPreparedSong) {
+        // What was found for it must not go to another song later at the same address.
+        if (mPreparer.joinable()) mPreparer.join();
+        mPreparedRendering.reset();
+        mPreparedSong = nullptr;
+    }
     if (mSong != song) return;
     NewPass();
     mSong = nullptr;
