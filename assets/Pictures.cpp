@@ -148,16 +148,15 @@ QImage TilePicture(zel::TTileKind kind) {
 
 QIcon ProgramIcon() {
     static constexpr std::array<int, 6> Sides = {16, 32, 48, 64, 128, 256};
-    static std::array<QImage, Sides.size()> rendered;
+    // Made once and shared by every window: the pixmaps take the rendered pixels over.
+    static QIcon icon;
     static std::once_flag registered;
     std::call_once(registered, RegisterArt);
-    QIcon icon;
     const std::lock_guard lock(CacheLock);
-    for (std::size_t i = 0; i < Sides.size(); ++i) {
-        if (rendered[i].isNull())
-            rendered[i] = ToArgb32(RenderLayers({Art("zelvary.svg")}, {Sides[i], Sides[i]}));
-        icon.addPixmap(QPixmap::fromImage(rendered[i]));
-    }
+    if (icon.isNull())
+        for (const int side : Sides)
+            icon.addPixmap(
+                QPixmap::fromImage(ToArgb32(RenderLayers({Art("zelvary.svg")}, {side, side}))));
     return icon;
 }
 

@@ -13,7 +13,9 @@
 include_guard(GLOBAL)
 include(GoogleTest)
 
-set(ZELVARY_TEST_ENVIRONMENT QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy)
+# The melody's rendering is cached in the build tree, not in the user's cache.
+set(ZELVARY_TEST_ENVIRONMENT QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
+  XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/test-cache)
 
 function(zelvary_add_test)
   cmake_parse_arguments(PARSE_ARGV 0 arg "GTEST" "NAME;TIMEOUT" "SOURCES;LIBS;ENVIRONMENT;WRAPPER")

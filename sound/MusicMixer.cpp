@@ -76,32 +76,86 @@ std::vector<std::string> MusicSoundFonts() {
 }
 
 TMusicMixer::TMusicMixer(int sampleRate, int channels, const std::vector<std::string>& soundFonts,
-                         bool prerender)
-    : mRate(sampleRate), mChannels(channels), mSoundFonts(soundFonts), mPrerender(prerender) {
-    mSettings = NewSettings(sampleRate);
-    mSynth = new_fluid_synth(mSettings);
-    if (!mSynth) {
-        delete_fluid_settings(mSettings);
-        throw std::runtime_error("синтезатор FluidSynth не запускается");
-    }
-    if (soundFonts.empty()) {
-        delete_fluid_synth(mSynth);
-        delete_fluid_settings(mSettings);
+                         bool prerender, std::string cacheFolder)
+    : mRate(sampleRate), mChannels(channels), mSoundFonts(soundFonts), mPrerender(prerender),
+      mCacheFolder(prerender ? std::move(cacheFolder) : std::string()) {
+    if (soundFonts.empty())
         throw std::runtime_error("не найден ни один звуковой шрифт General MIDI (SoundFont)");
-    }
+    // Only looked at here: the megabytes of samples are loaded when a live play needs them.
     for (const auto& path : soundFonts)
-        if (fluid_synth_sfload(mSynth, path.c_str(), 1) == FLUID_FAILED) {
-            delete_fluid_synth(mSynth);
-            delete_fluid_settings(mSettings);
+        if (!fluid_is_soundfont(path.c_str()))
             throw std::runtime_error("звуковой шрифт «" + path + "» не загружается");
-        }
+    mSettings = NewSettings(sampleRate);
 }
 
 TMusicMixer::~TMusicMixer() {
+    if (mPreparer.joinable()) mPreparer.join();
+    if (mPreparedSynth) delete_fluid_synth(mPreparedSynth);
+    if (mPreparedSettings) delete_fluid_settings(mPreparedSettings);
     StopRendering();
     DeletePlayer();
     if (mSynth) delete_fluid_synth(mSynth);
     delete_fluid_settings(mSettings);
+}
+
+void TMusicMixer::TRendering::Read(bool tail, long from, int frames, std::int16_t* out) const {
+    if (File) return File->Read(tail, from, frames, out);
+    const std::vector<std::int16_t>& samples = tail ? Tail : Pass;
+    const long n = std::clamp(long(samples.size() / 2) - from, 0L, long(frames));
+    if (n > 0) std::copy_n(samples.begin() + from * 2, n * 2, out);
+    std::fill(out + n * 2, out + long(frames) * 2, std::int16_t(0));
+}
+
+// The cache is looked at, or the soundfonts loaded, off the user-interface thread, while the
+// player still reads the names: by the match's start either is there.
+void TMusicMixer::Prepare(const TMidiSong* song) {
+    std::lock_guard lock(mMutex);
+    if (!mPrerender || !song || mPreparer.joinable() || mSynth || mRendered ||
+        mRender != ERender::Silent)
+        return;
+    mPreparedSong = song;
+    mPreparer = std::thread([this, bytes = song->Bytes] {
+        setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), 10);
+        if (auto file = TLoopFile::Open(mCacheFolder, LoopKey(bytes, mSoundFonts, mRate), mRate)) {
+            mPreparedRendering = std::make_unique<TRendering>();
+            mPreparedRendering->File = std::move(file);
+            return;
+        }
+        fluid_settings_t* settings = NewSettings(mRate);
+        fluid_synth_t* synth = new_fluid_synth(settings);
+        bool ok = synth != nullptr;
+        for (const auto& path : mSoundFonts)
+            ok = ok && fluid_synth_sfload(synth, path.c_str(), 1) != FLUID_FAILED;
+        if (!ok) {
+            if (synth) delete_fluid_synth(synth);
+            delete_fluid_settings(settings);
+            return;
+        }
+        mPreparedSynth = synth;
+        mPreparedSettings = settings;
+    });
+}
+
+void TMusicMixer::TakePrepared(const TMidiSong* song) {
+    if (!mPreparer.joinable()) return;
+    mPreparer.join();
+    if (mPreparedRendering && song == mPreparedSong && mRenderSong != song) {
+        StopRendering();
+        mRendered = std::move(mPreparedRendering);
+        mRenderSong = song;
+    }
+    mPreparedRendering.reset();
+    mPreparedSong = nullptr;
+    if (mPreparedSynth && !mSynth) {
+        delete_fluid_settings(mSettings);
+        mSettings = mPreparedSettings;
+        mSynth = mPreparedSynth;
+    } else if (mPreparedSynth) {
+        delete_fluid_synth(mPreparedSynth);
+        delete_fluid_settings(mPreparedSettings);
+    }
+    mPreparedSynth = nullptr;
+    mPreparedSettings = nullptr;
 }
 
 // Once the play reads the rendering, the synthesiser and its soundfont (megabytes of samples)
@@ -175,6 +229,7 @@ void TMusicMixer::Start(const TMidiSong* song, THooks hooks) {
         break;
     }
     AdoptRendering();
+    TakePrepared(song);
     if (mFromRendering && mRenderSong != song) mFromRendering = false;
     if (!mFromRendering && mRendered && mRenderSong == song) {
         mFromRendering = true;
@@ -241,6 +296,12 @@ void TMusicMixer::Rewind() {
 
 void TMusicMixer::Drop(const TMidiSong* song) {
     std::lock_guard lock(mMutex);
+    if (song == mPreparedSong) {
+        // What was found for it must not go to another song later at the same address.
+        if (mPreparer.joinable()) mPreparer.join();
+        mPreparedRendering.reset();
+        mPreparedSong = nullptr;
+    }
     if (mSong != song) return;
     NewPass();
     mSong = nullptr;
@@ -250,6 +311,8 @@ void TMusicMixer::Drop(const TMidiSong* song) {
     DeletePlayer();
     ResetSynth();
     StopRendering();
+    if (mPreparer.joinable()) mPreparer.join();
+    mPreparedRendering.reset();
     mRendered.reset();
     mRenderSong = nullptr;
     mFromRendering = false;
@@ -315,30 +378,29 @@ void TMusicMixer::Synthesize(int frames) {
     // Read back at the scale the output multiplies by again, so the samples come out as stored.
     constexpr float Unit = 1.0f / (32767.0f * Gain);
     const TRendering& r = *mRendered;
-    const long passFrames = long(r.Pass.size() / 2), tailFrames = long(r.Tail.size() / 2);
-    for (int f = 0; f < frames; ++f) {
-        int left = 0, right = 0;
-        if (passRuns && mPos < passFrames) {
-            left = r.Pass[std::size_t(mPos) * 2];
-            right = r.Pass[std::size_t(mPos) * 2 + 1];
-            ++mPos;
-        }
-        if (mTailPos >= 0) {
-            if (mTailPos < tailFrames) {
-                left += r.Tail[std::size_t(mTailPos) * 2];
-                right += r.Tail[std::size_t(mTailPos) * 2 + 1];
-                ++mTailPos;
-            } else {
-                mTailPos = -1;
-            }
-        }
-        out[std::size_t(f) * 2] = float(left) * Unit;
-        out[std::size_t(f) * 2 + 1] = float(right) * Unit;
+    const std::size_t samples = std::size_t(frames) * 2;
+    if (mPassBlock.size() < samples) mPassBlock.resize(samples), mTailBlock.resize(samples);
+    const long passFrames = r.PassFrames(), tailFrames = r.TailFrames();
+    const int passN = passRuns ? int(std::clamp(passFrames - mPos, 0L, long(frames))) : 0;
+    if (passN > 0) r.Read(false, mPos, passN, mPassBlock.data());
+    mPos += passN;
+    int tailN = 0;
+    if (mTailPos >= 0) {
+        tailN = int(std::clamp(tailFrames - mTailPos, 0L, long(frames)));
+        if (tailN > 0) r.Read(true, mTailPos, tailN, mTailBlock.data());
+        // The frame after the tail's last one ends it.
+        mTailPos = tailN < frames ? -1 : mTailPos + tailN;
+    }
+    for (std::size_t i = 0; i < samples; ++i) {
+        const std::size_t f = i / 2;
+        const int v = (f < std::size_t(passN) ? mPassBlock[i] : 0) +
+                      (f < std::size_t(tailN) ? mTailBlock[i] : 0);
+        out[i] = float(v) * Unit;
     }
 }
 
 int TMusicMixer::PassFramesLeft() const {
-    return mRendered ? int(long(mRendered->Pass.size() / 2) - mPos) : 0;
+    return mRendered ? int(mRendered->PassFrames() - mPos) : 0;
 }
 
 // The renderer's own synthesiser and player go through the song once from its first note, as
@@ -353,10 +415,17 @@ void TMusicMixer::StartRendering() {
     mRenderStop = false;
     std::vector<std::uint8_t> bytes = mSong->Bytes;
     mRenderer = std::thread([this, bytes = std::move(bytes), fonts = mSoundFonts, rate = mRate,
-                             division = mSong->Division] {
+                             division = mSong->Division, folder = mCacheFolder] {
         // Below the user-interface and audio threads: the live play goes on meanwhile.
         setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), 10);
         auto result = std::make_unique<TRendering>();
+        const std::uint64_t key = folder.empty() ? 0 : LoopKey(bytes, fonts, rate);
+        if (!folder.empty()) result->File = TLoopFile::Open(folder, key, rate);
+        if (result->File) {
+            mRenderResult = std::move(result);
+            mRenderDone.store(true, std::memory_order_release);
+            return;
+        }
         fluid_settings_t* settings = NewSettings(rate);
         fluid_synth_t* synth = new_fluid_synth(settings);
         bool ok = synth != nullptr;
@@ -398,9 +467,16 @@ void TMusicMixer::StartRendering() {
         if (synth) delete_fluid_synth(synth);
         delete_fluid_settings(settings);
         if (ok && !mRenderStop && !result->Pass.empty()) {
-            if (result->Pass.capacity() > result->Pass.size() * 21 / 20)
-                result->Pass.shrink_to_fit();
-            result->Tail.shrink_to_fit();
+            // Into the cache, and out of the memory; kept in memory should that fail.
+            result->File = TLoopFile::Write(folder, key, rate, result->Pass, result->Tail);
+            if (result->File) {
+                std::vector<std::int16_t>().swap(result->Pass);
+                std::vector<std::int16_t>().swap(result->Tail);
+            } else {
+                if (result->Pass.capacity() > result->Pass.size() * 21 / 20)
+                    result->Pass.shrink_to_fit();
+                result->Tail.shrink_to_fit();
+            }
             mRenderResult = std::move(result);
         }
         malloc_trim(0); // what the renderer's synthesiser took, back to the system
@@ -428,7 +504,7 @@ void TMusicMixer::UseRenderingIfExact() {
     if (mFromRendering || !mRendered || mRenderSong != mSong || !mPosExact ||
         mRender != ERender::Playing)
         return;
-    const long passFrames = long(mRendered->Pass.size() / 2);
+    const long passFrames = mRendered->PassFrames();
     if (mPos >= passFrames) {
         if (!mRepeats) return; // it ends live
         // The live player went round: the last pass's notes ring into this one.
@@ -455,6 +531,16 @@ void TMusicMixer::WaitForRendering() {
 bool TMusicMixer::PlaysRendering() const {
     std::lock_guard lock(mMutex);
     return mFromRendering;
+}
+
+bool TMusicMixer::RenderingInFile() const {
+    std::lock_guard lock(mMutex);
+    return mFromRendering && mRendered && mRendered->File;
+}
+
+bool TMusicMixer::SynthLoaded() const {
+    std::lock_guard lock(mMutex);
+    return mSynth != nullptr;
 }
 
 void TMusicMixer::Render(std::int16_t* out, int frames) {

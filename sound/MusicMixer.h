@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "sound/LoopCache.h"
 #include "sound/MidiSong.h"
 
 #include <atomic>
@@ -30,7 +31,9 @@ namespace zel::snd {
 // its first pass plays live: the pass from its first note to where the player goes round, and
 // the tail its last notes ring out with. From then on the play is read from that rendering (the
 // same samples: the synthesiser is exact and sample-timed), the tail of a pass mixed into the
-// start of the next, and the synthesiser and its soundfont are let go.
+// start of the next, and the synthesiser and its soundfont are let go. Given a cache folder, the
+// rendering goes into a file there (TLoopFile) and is read from it as it plays, and a later
+// start that finds it plays it from the first note: no synthesiser, no soundfont.
 //
 // The control calls come from the user-interface thread, Render from the audio thread.
 class TMusicMixer {
@@ -43,13 +46,17 @@ class TMusicMixer {
         std::function<void(std::uint64_t pass)> OnNearEnd;
     };
 
-    // Loads the soundfonts, in order; throws std::runtime_error naming one that fails.
+    // Checks the soundfonts, in order; throws std::runtime_error naming one that is none. They
+    // are loaded when the synthesiser is first needed.
     TMusicMixer(int sampleRate, int channels, const std::vector<std::string>& soundFonts,
-                bool prerender = false);
+                bool prerender = false, std::string cacheFolder = {});
     ~TMusicMixer();
     TMusicMixer(const TMusicMixer&) = delete;
     TMusicMixer& operator=(const TMusicMixer&) = delete;
 
+    // Gets ready for `song` in the background while nothing plays yet: finds its rendering in
+    // the cache folder or else loads the synthesiser. Start waits for it, should it still run.
+    void Prepare(const TMidiSong* song);
     // Plays `song` from its first note; a song still ringing out from its end goes on into it.
     void Start(const TMidiSong* song, THooks hooks);
     // Fades out and holds the position.
@@ -72,6 +79,10 @@ class TMusicMixer {
     void WaitForRendering();
     // Whether the play now comes from the rendering.
     bool PlaysRendering() const;
+    // Whether the rendering played is read from a cache file.
+    bool RenderingInFile() const;
+    // Whether the synthesiser (and its soundfonts) is loaded.
+    bool SynthLoaded() const;
     int Channels() const { return mChannels; }
 
     // How loud the music is mixed, of the synthesiser's output at its full gain: a few dB
@@ -99,12 +110,17 @@ class TMusicMixer {
     void StopRendering();
     void AdoptRendering();
     void UseRenderingIfExact();
+    void TakePrepared(const TMidiSong* song);
     int PassFramesLeft() const;
 
     // A song rendered: stereo frames at the full scale of the output, the gain applied.
     struct TRendering {
-        std::vector<std::int16_t> Pass; // from the first note to where the player goes round
-        std::vector<std::int16_t> Tail; // what rings on after it, with no new note
+        std::vector<std::int16_t> Pass;  // from the first note to where the player goes round
+        std::vector<std::int16_t> Tail;  // what rings on after it, with no new note
+        std::unique_ptr<TLoopFile> File; // holds both instead, when set
+        long PassFrames() const { return File ? File->PassFrames() : long(Pass.size() / 2); }
+        long TailFrames() const { return File ? File->TailFrames() : long(Tail.size() / 2); }
+        void Read(bool tail, long from, int frames, std::int16_t* out) const;
     };
 
     mutable std::mutex mMutex;
@@ -129,6 +145,14 @@ class TMusicMixer {
 
     std::vector<std::string> mSoundFonts;
     bool mPrerender;
+    std::string mCacheFolder;
+    // Prepare's work, on a thread of its own, taken by Start once it is joined.
+    std::thread mPreparer;
+    const TMidiSong* mPreparedSong = nullptr;
+    std::unique_ptr<TRendering> mPreparedRendering;
+    _fluid_synth_t* mPreparedSynth = nullptr;
+    struct _fluid_hashtable_t* mPreparedSettings = nullptr;
+    std::vector<std::int16_t> mPassBlock, mTailBlock; // read from the rendering
     // The renderer works on its own copies and synthesiser; it hands its result over through
     // mRenderDone, never taking mMutex, so the audio thread may adopt it and Start may stop it.
     std::thread mRenderer;

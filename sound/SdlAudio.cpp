@@ -166,7 +166,9 @@ class TChunkPlayer : public TSdlPlayer {
 // A MIDI file on the one music stream. The stream belongs to the player that started it last.
 class TMusicPlayer : public TSdlPlayer {
   public:
-    TMusicPlayer(TMusicMixer& mixer, TMidiSong song) : mMixer(mixer), mSong(std::move(song)) {}
+    TMusicPlayer(TMusicMixer& mixer, TMidiSong song) : mMixer(mixer), mSong(std::move(song)) {
+        mMixer.Prepare(&mSong);
+    }
 
     void SetRepeatQuery(TRepeatQuery query) override { mRepeatQuery = std::move(query); }
     ~TMusicPlayer() override {
@@ -247,7 +249,7 @@ std::unique_ptr<IAudioPlayer> TSdlAudioSystem::Open(const std::string& name) {
         if (!mMusic) {
             try {
                 mMusic = std::make_unique<TMusicMixer>(mRate, mDeviceChannels, mSoundFonts,
-                                                       /*prerender=*/true);
+                                                       /*prerender=*/true, LoopCacheFolder());
             } catch (const std::runtime_error& e) {
                 throw std::runtime_error(SoundFileError(path, e.what()));
             }
@@ -261,6 +263,11 @@ std::unique_ptr<IAudioPlayer> TSdlAudioSystem::Open(const std::string& name) {
         throw std::runtime_error(
             SoundFileError(path, std::string("это не звук в формате WAV или файл повреждён (") +
                                      Mix_GetError() + ")"));
+    // The conversion to the device's format leaves the samples in a buffer sized for its
+    // largest step, several times what they take; the rest goes back.
+    if (chunk->allocated && chunk->alen > 0)
+        if (void* tight = SDL_realloc(chunk->abuf, chunk->alen))
+            chunk->abuf = static_cast<Uint8*>(tight);
     int channel = mChannels++;
     Mix_AllocateChannels(std::max(mChannels, MIX_CHANNELS));
     Mix_ReserveChannels(mChannels);

@@ -38,6 +38,8 @@ TMatchFlow::TMatchFlow(zel::TMatch& match, QObject* parent) : QObject(parent), G
     HintTimer = new QTimer(this);
     HintTimer->setSingleShot(true);
     connect(HintTimer, &QTimer::timeout, this, &TMatchFlow::HideMark);
+    Hint = new THintWeigher(this);
+    connect(Hint, &THintWeigher::Weighed, this, &TMatchFlow::HintWeighed);
 
     for (TSide side : {sdRoaches, sdFlies})
         Computers[side] = std::make_unique<TComputerSeat>(*this, side, this);
@@ -538,6 +540,7 @@ void TMatchFlow::EndComputerTurn() {
 
 void TMatchFlow::HideMark() {
     HintTimer->stop();
+    Hint->Drop();
     if (Main) Main->HideMark();
 }
 
@@ -648,9 +651,13 @@ void TMatchFlow::Undo() {
 }
 
 void TMatchFlow::ShowHint() {
-    if (!HintAvailable()) return;
+    if (HintAvailable()) Hint->Ask(Game.State());
+}
+
+void TMatchFlow::HintWeighed() {
+    if (!HintAvailable() || !Hint->WeighedFor(Game.State())) return;
     zel::TSeededRandom random(HintSeed);
-    const auto cell = zel::ChooseRip(zel::pkMaster, Game.State(), random);
+    const auto cell = zel::PickRip(Hint->Result(), random);
     if (!cell) return;
     MarkCell(cell->Col, cell->Row);
     if (Main) Main->SpeakHint(cell->Col, cell->Row);

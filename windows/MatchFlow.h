@@ -140,8 +140,12 @@ class TMatchFlow : public QObject, public zel::IMatchObserver {
 
     // "Подсказка": during a person's turn, with the draw stopped and rips left, frames for
     // HintMs the tile the computer at "Мастер" would rip.
+    // The tile is weighed on a worker thread (THintWeigher) and framed when it comes back, if the
+    // position and the hint's conditions still hold: a rip, a new match or a dialog meanwhile
+    // leave nothing behind.
     bool HintAvailable() const;
     void ShowHint();
+    THintWeigher& HintWeighing() { return *Hint; }
     static constexpr int HintMs = 1500;
     // The hint's choice is drawn from a source of its own, started afresh each time: the match's
     // random source is left as it is.
@@ -179,6 +183,7 @@ class TMatchFlow : public QObject, public zel::IMatchObserver {
     void Tell(TSide side, std::function<void(ISeat&)> what);
     void ChooseSeats();
     void UpdateHint();
+    void HintWeighed();
     // The computer's turn against the person, followed: begun, then summed up once over.
     void BeginComputerTurn();
     void EndComputerTurn();
@@ -215,6 +220,7 @@ class TMatchFlow : public QObject, public zel::IMatchObserver {
     bool DemoAsked = false;
     bool DemoOn = false;
     QTimer* HintTimer = nullptr;
+    THintWeigher* Hint = nullptr;
     zel::IRandomSource* Deal = nullptr;
     std::optional<TSide> RemoteSide;
     QString RemoteName;

@@ -188,4 +188,55 @@ void TComputerSeat::TearMarked(int col, int row) {
     Flow.Rip(col, row);
 }
 
+// THintWeigher
+
+THintWeigher::THintWeigher(QObject* parent) : QObject(parent) {
+    WorkerPool = new QThreadPool(this);
+    WorkerPool->setObjectName(QStringLiteral("HintWorker"));
+    WorkerPool->setMaxThreadCount(1);
+    Weigher = new QFutureWatcher<TRipWeighing>(this);
+    connect(Weigher, &QFutureWatcher<TRipWeighing>::finished, this, &THintWeigher::Done);
+}
+
+THintWeigher::~THintWeigher() {
+    Weigher->disconnect(this);
+    WorkerPool->waitForDone();
+}
+
+void THintWeigher::Ask(const TMatchState& state) {
+    if (Weighing() && SamePosition(AskedState, state)) return;
+    // A weighing still running is left to finish; the watcher follows only the new one.
+    const bool left = Weigher->isRunning();
+    ++Generation;
+    AskedGeneration = Generation;
+    AskedState = state;
+    if (left) emit StaleWeighingDropped();
+    Weigher->setFuture(QtConcurrent::run(WorkerPool, WeighRips, pkMaster, AskedState));
+}
+
+void THintWeigher::Drop() {
+    ++Generation;
+}
+
+bool THintWeigher::Weighing() const {
+    return Weigher->isRunning() && AskedGeneration == Generation;
+}
+
+bool THintWeigher::WeighedFor(const TMatchState& state) const {
+    return AskedGeneration == Generation && Weigher->isFinished() &&
+           SamePosition(AskedState, state);
+}
+
+TRipWeighing THintWeigher::Result() const {
+    return Weigher->result();
+}
+
+void THintWeigher::Done() {
+    if (AskedGeneration != Generation) {
+        emit StaleWeighingDropped();
+        return;
+    }
+    emit Weighed();
+}
+
 } // namespace zel::win

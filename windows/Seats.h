@@ -150,4 +150,42 @@ class TComputerSeat : public QObject, public ISeat {
     bool ThinkWaiting = false; // Think came before the weighing was done
 };
 
+// The weighing behind "Подсказка", on a worker thread of its own as the computer's: the tile is
+// picked once it comes back, for the very position it was asked in. A newer question or a Drop
+// (a rip, a new match, the undo) leaves a weighing under way to finish and come to nothing; the
+// exit waits for it.
+class THintWeigher : public QObject {
+    Q_OBJECT
+  public:
+    explicit THintWeigher(QObject* parent = nullptr);
+    ~THintWeigher() override;
+
+    // Weighs `state` as the computer at "Мастер" would; the same position asked again while
+    // its weighing runs waits for that one.
+    void Ask(const TMatchState& state);
+    void Drop();
+    // Whether the weighing asked last is under way.
+    bool Weighing() const;
+    // Whether the result came for this position (Weighed has just been sent).
+    bool WeighedFor(const TMatchState& state) const;
+    TRipWeighing Result() const;
+    // The worker thread (tests hold it busy).
+    QThreadPool& Workers() { return *WorkerPool; }
+
+  signals:
+    // The weighing asked last came back.
+    void Weighed();
+    // A weighing was dropped: a newer question or a Drop came before its result (tests).
+    void StaleWeighingDropped();
+
+  private:
+    void Done();
+
+    QThreadPool* WorkerPool = nullptr;
+    QFutureWatcher<TRipWeighing>* Weigher = nullptr;
+    unsigned Generation = 0;
+    unsigned AskedGeneration = 0;
+    TMatchState AskedState;
+};
+
 } // namespace zel::win

@@ -7,10 +7,18 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 using namespace zel::snd;
@@ -51,6 +59,10 @@ struct TRun {
     std::vector<std::int16_t> Left; // the left channel, frame by frame
     std::vector<long> Ends;         // frames at which the end was reported
     std::vector<long> NearEnds;     // frames at which the repeat was asked for
+    bool SynthAtStart = false;      // the synthesiser loaded for the first block
+    bool FileAtStart = false;       // the first block read from a cache file
+    bool FileAtEnd = false;         // the last block read from a cache file
+    bool RenderingAtEnd = false;    // the last block read from the rendering
 };
 
 class MusicMixerTest : public ::testing::Test {
@@ -60,13 +72,15 @@ class MusicMixerTest : public ::testing::Test {
     // Plays the song for `ms`, `block` frames a call; answers yes to the repeat when asked.
     // With `renderedFromMs` at 0 or more, the song is prerendered, and the rendering waited for
     // when the play reaches that time.
+    // With a `cache` folder, the rendering goes there, and Prepare looks for it before the start.
     TRun Play(const TBytes& bytes, double ms, int block, bool repeat = false,
-              double renderedFromMs = -1) {
+              double renderedFromMs = -1, const std::string& cache = {}) {
         const TMidiSong song = ReadMidiSong(bytes);
-        TMusicMixer mixer(Rate, 2, MusicSoundFonts(), renderedFromMs >= 0);
+        TMusicMixer mixer(Rate, 2, MusicSoundFonts(), renderedFromMs >= 0, cache);
         TRun run;
         long frame = 0;
         std::vector<std::uint64_t> asked;
+        if (!cache.empty()) mixer.Prepare(&song);
         mixer.Start(&song, {[&] { run.Ends.push_back(frame); },
                             [&](std::uint64_t pass) {
                                 run.NearEnds.push_back(frame);
@@ -80,6 +94,10 @@ class MusicMixerTest : public ::testing::Test {
             }
             buffer.assign(std::size_t(block) * 2, 0);
             mixer.Render(buffer.data(), block);
+            if (frame == 0) {
+                run.SynthAtStart = mixer.SynthLoaded();
+                run.FileAtStart = mixer.RenderingInFile();
+            }
             for (int f = 0; f < block; ++f)
                 run.Left.push_back(buffer[std::size_t(f) * 2]);
             frame += block;
@@ -89,6 +107,8 @@ class MusicMixerTest : public ::testing::Test {
                     mixer.RepeatAtEnd(pass);
             asked.clear();
         }
+        run.FileAtEnd = mixer.RenderingInFile();
+        run.RenderingAtEnd = mixer.PlaysRendering();
         return run;
     }
 
@@ -301,4 +321,138 @@ TEST_F(MusicMixerTest, TheRenderingHoldsAndResumes) {
     render(2000);
     EXPECT_TRUE(mixer.PlaysRendering());
     EXPECT_NEAR(double(end - started) * MsPerFrame, 1500, SlackMs + 256 * MsPerFrame);
+}
+
+namespace {
+
+// A folder of its own under the temporary folder, gone with the test.
+class TTempFolder {
+  public:
+    TTempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zelvary-loop-XXXXXX");
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
+        Path = pattern;
+    }
+    ~TTempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(Path, ec);
+    }
+    std::vector<std::filesystem::path> Files() const {
+        std::vector<std::filesystem::path> found;
+        for (const auto& entry : std::filesystem::directory_iterator(Path))
+            found.push_back(entry.path());
+        return found;
+    }
+    std::string Path;
+};
+
+std::vector<char> ReadAllOf(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteAllOf(const std::filesystem::path& path, const std::vector<char>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+// Never waited for: the rendering comes when it comes.
+constexpr double NoWait = 1e9;
+
+} // namespace
+
+// The rendering goes into the cache folder and out of the memory; a later start finds it and
+// plays it from the first note, with no synthesiser loaded, sounding as the live play does.
+TEST_F(MusicMixerTest, ALaterStartPlaysTheCachedRendering) {
+    for (const bool repeat : {true, false}) {
+        const TTempFolder cache;
+        const TRun live = Play(TempoSong(), 4000, 512, repeat);
+        const TRun first = Play(TempoSong(), 4000, 512, repeat, 700, cache.Path);
+        EXPECT_TRUE(!first.FileAtStart && first.SynthAtStart) << "nothing was cached yet";
+        EXPECT_TRUE(first.FileAtEnd) << "the rendering is read from its file";
+        ASSERT_EQ(cache.Files().size(), 1u) << "one file, no temporary left behind";
+        const TRun later = Play(TempoSong(), 4000, 512, repeat, NoWait, cache.Path);
+        EXPECT_TRUE(later.FileAtStart);
+        EXPECT_FALSE(later.SynthAtStart);
+        ASSERT_EQ(live.Left.size(), later.Left.size());
+        EXPECT_EQ(live.Ends.size(), later.Ends.size());
+        int worst = 0;
+        for (std::size_t f = 0; f < std::size_t(1450 / MsPerFrame); ++f)
+            worst = std::max(worst, std::abs(live.Left[f] - later.Left[f]));
+        EXPECT_LE(worst, 2) << repeat;
+        EXPECT_GT(EnvelopeCorrelation(live.Left, later.Left), 0.98) << repeat;
+    }
+}
+
+// A cache file that is cut short, changed, of another song or no such file at all is not
+// played: the song plays live, is rendered again, and the new file is the one used after.
+TEST_F(MusicMixerTest, ABadCacheFileIsIgnoredAndRebuilt) {
+    const TRun live = Play(TempoSong(), 3000, 512, true);
+    const auto otherSongs = [this] {
+        TTempFolder other;
+        Play(RunningStatusSong(), 2000, 512, true, 0, other.Path);
+        return ReadAllOf(other.Files().at(0));
+    };
+    struct TCase {
+        const char* What;
+        std::function<std::vector<char>(std::vector<char>)> Damage;
+    };
+    const TCase cases[] = {
+        {"cut short", [](std::vector<char> b) { return b.resize(b.size() - 4), b; }},
+        {"one sample changed", [](std::vector<char> b) { return b[b.size() / 2] ^= 0x10, b; }},
+        {"a byte of the header changed", [](std::vector<char> b) { return b[20] ^= 1, b; }},
+        {"another song's", [&](std::vector<char>) { return otherSongs(); }},
+        {"empty", [](std::vector<char>) { return std::vector<char>{}; }},
+        {"text", [](std::vector<char>) { return std::vector<char>(100, 'x'); }},
+    };
+    for (const TCase& c : cases) {
+        const TTempFolder cache;
+        Play(TempoSong(), 2000, 512, true, 0, cache.Path);
+        ASSERT_EQ(cache.Files().size(), 1u);
+        const auto file = cache.Files()[0];
+        WriteAllOf(file, c.Damage(ReadAllOf(file)));
+        const TRun damaged = Play(TempoSong(), 3000, 512, true, 700, cache.Path);
+        EXPECT_FALSE(damaged.FileAtStart) << c.What;
+        EXPECT_TRUE(damaged.SynthAtStart) << c.What << ": it plays live";
+        EXPECT_TRUE(damaged.FileAtEnd) << c.What << ": rendered again into the cache";
+        ASSERT_EQ(live.Left.size(), damaged.Left.size());
+        EXPECT_GT(EnvelopeCorrelation(live.Left, damaged.Left), 0.98) << c.What;
+        const TRun after = Play(TempoSong(), 1000, 512, true, NoWait, cache.Path);
+        EXPECT_TRUE(after.FileAtStart) << c.What << ": the new file is used";
+        EXPECT_EQ(cache.Files().size(), 1u) << c.What;
+    }
+}
+
+// A new rendering replaces the files of older ones (another song, another soundfont) and
+// leaves other files alone.
+TEST_F(MusicMixerTest, ANewRenderingReplacesOlderOnes) {
+    const TTempFolder cache;
+    Play(RunningStatusSong(), 2000, 512, true, 0, cache.Path);
+    ASSERT_EQ(cache.Files().size(), 1u);
+    const auto older = cache.Files()[0];
+    const auto other = std::filesystem::path(cache.Path) / "melody-notes.txt";
+    WriteAllOf(other, {'x'});
+    Play(TempoSong(), 2000, 512, true, 0, cache.Path);
+    EXPECT_FALSE(std::filesystem::exists(older));
+    EXPECT_TRUE(std::filesystem::exists(other));
+    EXPECT_EQ(cache.Files().size(), 2u);
+    const TRun later = Play(TempoSong(), 1000, 512, true, NoWait, cache.Path);
+    EXPECT_TRUE(later.FileAtStart);
+}
+
+// A cache folder that cannot be made: the rendering stays in memory and plays all the same.
+TEST_F(MusicMixerTest, AnUnwritableCacheKeepsTheRenderingInMemory) {
+    const TTempFolder parent;
+    WriteAllOf(std::filesystem::path(parent.Path) / "file", {'x'});
+    const std::string cache = (std::filesystem::path(parent.Path) / "file" / "zelvary").string();
+    const TRun live = Play(TempoSong(), 4000, 512, true);
+    const TRun run = Play(TempoSong(), 4000, 512, true, 700, cache);
+    EXPECT_TRUE(run.RenderingAtEnd);
+    EXPECT_FALSE(run.FileAtEnd);
+    ASSERT_EQ(live.Left.size(), run.Left.size());
+    int worst = 0;
+    for (std::size_t f = 0; f < std::size_t(1450 / MsPerFrame); ++f)
+        worst = std::max(worst, std::abs(live.Left[f] - run.Left[f]));
+    EXPECT_LE(worst, 2);
+    EXPECT_GT(EnvelopeCorrelation(live.Left, run.Left), 0.98);
 }

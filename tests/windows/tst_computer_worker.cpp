@@ -2,8 +2,11 @@
 // The computer weighs its rips on a worker thread: its marks are still ChooseRip's tiles for
 // the same state and random numbers, a weighing that comes back after the mark was due (a slow
 // machine, held here by keeping the worker busy) is waited for, and one that outlives its rip
-// (a new match, the end of the program) is dropped.
+// (a new match, the end of the program) is dropped. "Подсказка" weighs on a worker of its own the
+// same way: its frame is still the master's tile for the hint's own random numbers, shown once
+// the weighing is back, and a rip, a new match or the exit meanwhile leaves nothing of it.
 
+#include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QSemaphore>
@@ -13,6 +16,7 @@
 #include <QThreadPool>
 
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "core/Computer.h"
@@ -65,6 +69,55 @@ bool RipDue() {
     return Game().State().Phase == zel::tpRipping && !MainForm->Mark()->isVisible();
 }
 
+void Click(QAbstractButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Holds the hint's worker busy until released, as TWorkerHold does the computer's.
+class THintHold {
+  public:
+    ~THintHold() { Release(); }
+    void Hold() {
+        if (Holding) return;
+        Holding = true;
+        auto gate = Gate;
+        Flow()->HintWeighing().Workers().start([gate] { gate->acquire(); });
+    }
+    void Release() {
+        if (!Holding) return;
+        Holding = false;
+        Gate->release(1);
+    }
+
+  private:
+    std::shared_ptr<QSemaphore> Gate = std::make_shared<QSemaphore>();
+    bool Holding = false;
+};
+
+// Two persons, the names given, up to the first turn's rips: "OK", "ПУСК", "СТОП" at once.
+void PersonsMatchUpToRips() {
+    Flow()->namestimer->start();
+    QTRY_VERIFY(NamesForm->isVisible());
+    NamesForm->Edit1->setText(QStringLiteral("ROACH"));
+    NamesForm->Edit2->setText(QStringLiteral("FLY"));
+    Click(NamesForm->btPlay);
+    QTRY_VERIFY(fmAnno->isVisible());
+    Click(fmAnno->Button1);
+    Click(XForm->btPusk);
+    Click(XForm->btPusk);
+    QCOMPARE(Game().State().Phase, zel::tpRipping);
+    QVERIFY(Parts().btHint->isEnabled());
+}
+
+std::optional<zel::TCell> MastersHint() {
+    zel::TSeededRandom same(TMatchFlow::HintSeed);
+    return zel::ChooseRip(zel::pkMaster, Game().State(), same);
+}
+
+QPoint MarkAt(zel::TCell cell) {
+    return QPoint(cell.Col * 56, cell.Row * 56);
+}
+
 } // namespace
 
 class TstComputerWorker : public QObject {
@@ -73,6 +126,10 @@ class TstComputerWorker : public QObject {
     void marksChooseRipsTileOnTimeOrLate();
     void newMatchDropsTheWeighing();
     void exitWhileWeighing();
+    void hintFramesTheMastersTileOnceWeighed();
+    void hintOutlivedByItsPositionIsDropped_data();
+    void hintOutlivedByItsPositionIsDropped();
+    void exitWhileTheHintWeighs();
 };
 
 void TstComputerWorker::marksChooseRipsTileOnTimeOrLate() {
@@ -155,6 +212,102 @@ void TstComputerWorker::exitWhileWeighing() {
         QTest::qWait(TComputerSeat::ThinkMs + 50); // its mark due and waiting
         QVERIFY(SeatToMove().StepPending());
         // Let go only once the program is on its way out: its seats wait for their workers.
+        releaser = std::thread([&hold] {
+            QThread::msleep(300);
+            hold.Release();
+        });
+    }
+    releaser.join();
+    QCoreApplication::processEvents(); // whatever the worker posted finds nobody
+}
+
+void TstComputerWorker::hintFramesTheMastersTileOnceWeighed() {
+    for (const int seed : {55, 7, 2024}) {
+        TTestProgram program(seed);
+        QVERIFY(program.Created);
+        THintHold hold;
+        PersonsMatchUpToRips();
+        const auto expected = MastersHint();
+        QVERIFY(expected);
+        // Held: the question waits on the worker, the windows go on, no frame yet.
+        hold.Hold();
+        Parts().btHint->trigger();
+        QVERIFY(Flow()->HintWeighing().Weighing());
+        QTest::qWait(100);
+        QVERIFY(!MainForm->Mark()->isVisible());
+        // Asked again meanwhile: the one weighing answers.
+        QSignalSpy dropped(&Flow()->HintWeighing(), &THintWeigher::StaleWeighingDropped);
+        Parts().btHint->trigger();
+        hold.Release();
+        QTRY_VERIFY(MainForm->Mark()->isVisible());
+        QCOMPARE(MainForm->Mark()->geometry().topLeft(), MarkAt(*expected));
+        QCOMPARE(dropped.count(), 0);
+        QCOMPARE(Game().State().Phase, zel::tpRipping); // nothing torn
+        QTRY_VERIFY_WITH_TIMEOUT(!MainForm->Mark()->isVisible(), TMatchFlow::HintMs + 1000);
+    }
+}
+
+void TstComputerWorker::hintOutlivedByItsPositionIsDropped_data() {
+    QTest::addColumn<QString>("what");
+    QTest::newRow("a rip") << QStringLiteral("rip");
+    QTest::newRow("F2, a new match") << QStringLiteral("new match");
+    QTest::newRow("F2's question, answered no") << QStringLiteral("dialog");
+}
+
+void TstComputerWorker::hintOutlivedByItsPositionIsDropped() {
+    QFETCH(QString, what);
+    TTestProgram program(61);
+    QVERIFY(program.Created);
+    THintHold hold;
+    PersonsMatchUpToRips();
+    const auto hinted = MastersHint();
+    QVERIFY(hinted);
+    hold.Hold();
+    Parts().btHint->trigger();
+    QVERIFY(Flow()->HintWeighing().Weighing());
+    if (what == QStringLiteral("rip")) {
+        // Another tile than the hinted one, torn while the hint weighs.
+        const zel::TCell other{std::uint8_t(hinted->Col == 0 ? 1 : 0), hinted->Row};
+        const QPoint at(other.Col * 56 + 27, other.Row * 56 + 27);
+        Parts().ScrollBox->ensureVisible(at.x(), at.y());
+        QTest::mouseClick(Parts().imField, Qt::LeftButton, {}, at);
+        QTRY_VERIFY_WITH_TIMEOUT(Game().State().Phase != zel::tpRipRunning, 10000);
+    } else {
+        Parts().N3->trigger();
+        QTRY_VERIFY(fmRestart->isVisible());
+        if (what == QStringLiteral("new match")) {
+            Click(fmRestart->btDa);
+            QTRY_VERIFY(NamesForm->isVisible());
+        }
+    }
+    // The weighing comes back under the question, or after the position it was for is gone.
+    hold.Release();
+    QTRY_VERIFY(!Flow()->HintWeighing().Weighing());
+    QTest::qWait(200);
+    QVERIFY(!MainForm->Mark()->isVisible());
+    if (what == QStringLiteral("dialog")) {
+        Click(fmRestart->btNet);
+        QTRY_VERIFY(!fmRestart->isVisible());
+        QTest::qWait(200);
+        QVERIFY2(!MainForm->Mark()->isVisible(), "nothing shows once the question is gone");
+        QCOMPARE(Game().State().Phase, zel::tpRipping);
+    }
+}
+
+void TstComputerWorker::exitWhileTheHintWeighs() {
+    THintHold hold;
+    std::thread releaser;
+    {
+        TTestProgram program(62);
+        QVERIFY(program.Created);
+        const auto guard = qScopeGuard([&] {
+            if (!releaser.joinable()) hold.Release();
+        });
+        PersonsMatchUpToRips();
+        hold.Hold();
+        Parts().btHint->trigger();
+        QVERIFY(Flow()->HintWeighing().Weighing());
+        // Let go only once the program is on its way out: the flow waits for its worker.
         releaser = std::thread([&hold] {
             QThread::msleep(300);
             hold.Release();

@@ -268,7 +268,7 @@ void TstSeats::hintFramesTheMastersTile() {
     MainForm->activateWindow();
     QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("р"));
     QApplication::sendEvent(MainForm, &key);
-    QVERIFY(MainForm->Mark()->isVisible());
+    QTRY_VERIFY(MainForm->Mark()->isVisible()); // once weighed on the hint's worker
     QCOMPARE(MainForm->Mark()->geometry().topLeft(), QPoint(master->Col * 56, master->Row * 56));
     QCOMPARE(Parts().StatusBar1->PanelText(zel::view::spMessage),
              TMainForm::HintPrefix +
@@ -280,7 +280,7 @@ void TstSeats::hintFramesTheMastersTile() {
 
     // The menu's item does the same; with the last rip made it is off again.
     Parts().btHint->trigger();
-    QVERIFY(MainForm->Mark()->isVisible());
+    QTRY_VERIFY(MainForm->Mark()->isVisible());
     PersonRips(*master);
     QVERIFY(!Parts().btHint->isEnabled());
 }

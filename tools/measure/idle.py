@@ -14,8 +14,11 @@ when it is installed, all in one run on a private Xvfb screen with openbox as wi
 
 Usage: tools/measure/idle.py [--build DIR | --bin DIR] [--no-build] [--seconds 20] [--runs 5]
                              [--screen 1024x768x24] [--no-mines] [--no-bus] [--music-settle 2]
+                             [--compare-bin DIR]
 (--music-settle: seconds from the handover's "OK" to the sample with the music on; the melody is
-rendered once in the background over its first seconds, and a later sample leaves that out)
+rendered once in the background over its first seconds, and a later sample leaves that out;
+--compare-bin: another build's folder, as --bin, whose game's start-up is measured in the same run,
+launch by launch in turn with this one's)
 Needs Xvfb, openbox, xev, xwininfo and xdotool. The game plays to SDL's dummy audio driver unless
 SDL_AUDIODRIVER says otherwise.
 """
@@ -288,6 +291,7 @@ def main():
     ap.add_argument("--screen", default="1024x768x24")
     ap.add_argument("--no-mines", action="store_true")
     ap.add_argument("--music-settle", type=float, default=2)
+    ap.add_argument("--compare-bin", help="another build's folder, its start-up measured too")
     ap.add_argument("--no-bus", action="store_true",
                     help="no session bus (every program then tries to start one, and fails)")
     args = ap.parse_args()
@@ -322,6 +326,12 @@ def main():
     if mines:
         programs.append(("GNOME Mines", [mines], bin_dir, lambda title, width: True))
     programs.append(("the game", [game], bin_dir, game_main))
+    if args.compare_bin:
+        other_dir = os.path.abspath(args.compare_bin)
+        other = os.path.join(other_dir, "zelvary")
+        if not os.access(other, os.X_OK):
+            raise SystemExit("missing " + other)
+        programs.append(("the game of --compare-bin", [other], other_dir, game_main))
 
     rows = []
     try:
@@ -345,7 +355,8 @@ def main():
         print("\nstart-up (median of %d; first window / main window / names window):" % args.runs)
         for name, *_ in programs:
             print("  %-32s %10s %10s %10s" % (name, fmt(median(name, 0)), fmt(median(name, 1)),
-                                               fmt(median(name, 2)) if name == "the game" else ""))
+                                               fmt(median(name, 2)) if name.startswith("the game")
+                                               else ""))
 
         print("\nidle over %g s:" % args.seconds)
         print("  %-42s %8s %10s %9s %8s %7s" %
@@ -360,6 +371,8 @@ def main():
                         print("      thread %-31s %7.2f%% %10.1f" % (name, cpu, wakeups))
 
         for name, cmd, cwd, want in programs:
+            if name != "the game" and name.startswith("the game"):
+                continue  # start-up only
             proc, t0 = launch(cmd, cwd, env)
             startup_times(session, t0, want)
             if name != "the game":
@@ -373,7 +386,7 @@ def main():
                 raise SystemExit("the names window did not open")
             time.sleep(2)
             report("the game, names window", idle_sample(proc.pid, args.seconds), True)
-            click(names, 319, 156)  # "Играть !"
+            click(names, 319, 190)  # "Играть !", under the opponent's row
             anno = window(ANNO_TITLE, 10)
             if not anno:
                 stop(proc)
