@@ -161,4 +161,24 @@ int RunPeer(int argc, char** argv) {
     return QApplication::exec();
 }
 
+TChildProcess::TChildProcess() {
+    Process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QObject::connect(&Process, &QProcess::readyReadStandardOutput, [this] {
+        while (Process.canReadLine())
+            Lines << QString::fromUtf8(Process.readLine()).trimmed();
+    });
+}
+
+TChildProcess::~TChildProcess() {
+    Process.kill();
+    Process.waitForFinished(5000);
+}
+
+QStringList TChildProcess::With(const QString& head) const {
+    QStringList found;
+    for (const QString& line : Lines)
+        if (line.startsWith(head + QLatin1Char(' '))) found << line.mid(head.size() + 1);
+    return found;
+}
+
 } // namespace zel::win::netplay

@@ -8,6 +8,8 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QProcess>
+#include <QStringList>
 #include <QTimer>
 
 #include <cstdint>
@@ -77,6 +79,19 @@ class TNetPlayer : public QObject {
 
 // Monotonic nanoseconds, comparable between processes on this machine.
 qint64 Now();
+
+// Another process of a test program, its standard output kept line by line; killed with it.
+class TChildProcess {
+  public:
+    TChildProcess();
+    ~TChildProcess();
+    TChildProcess(const TChildProcess&) = delete;
+    TChildProcess& operator=(const TChildProcess&) = delete;
+    // The rest of each line printed as "HEAD rest".
+    QStringList With(const QString& head) const;
+    QProcess Process;
+    QStringList Lines;
+};
 
 // The second process: "--peer HOST:PORT CODE [MATCHES [exit|close]]" joins as the flies and
 // prints "over DIGEST", "click COL ROW NS" and "notice TEXT" lines; it runs until killed, or

@@ -36,31 +36,14 @@ constexpr int MaxTurns = 300;     // a match takes far fewer
 constexpr int SafetyMs = 120'000; // only if the match hangs: one takes about ten seconds
 
 // The other game instance, joined as the flies; its lines as it printed them.
-class TPeer {
+class TPeer : public zel::win::netplay::TChildProcess {
   public:
     TPeer(quint16 port, int matches, const QString& leave = {}) {
-        Process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        QObject::connect(&Process, &QProcess::readyReadStandardOutput, [this] {
-            while (Process.canReadLine())
-                Lines << QString::fromUtf8(Process.readLine()).trimmed();
-        });
         QStringList args{QStringLiteral("--peer"), QStringLiteral("127.0.0.1:%1").arg(port), Code,
                          QString::number(matches)};
         if (!leave.isEmpty()) args << leave;
         Process.start(QCoreApplication::applicationFilePath(), args);
     }
-    ~TPeer() {
-        Process.kill();
-        Process.waitForFinished(5000);
-    }
-    QStringList With(const QString& head) const {
-        QStringList found;
-        for (const QString& line : Lines)
-            if (line.startsWith(head + QLatin1Char(' '))) found << line.mid(head.size() + 1);
-        return found;
-    }
-    QProcess Process;
-    QStringList Lines;
 };
 
 // The hosting game instance.

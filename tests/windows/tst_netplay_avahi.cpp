@@ -18,6 +18,7 @@
 #include "net/Host.h"
 #include "net/Session.h"
 #include "sound/SystemAudio.h"
+#include "tests/windows/NetPlayer.h"
 #include "tests/windows/WindowFixture.h"
 #include "windows/DataDir.h"
 #include "windows/MatchFlow.h"
@@ -102,7 +103,7 @@ int RunChild(int argc, char** argv) {
 }
 
 // A child in its namespace, on its machine's private system bus; its lines as it printed them.
-class TChild {
+class TChild : public zel::win::netplay::TChildProcess {
   public:
     explicit TChild(const QString& side, const QString& code = {}) {
         const QString ns =
@@ -110,29 +111,12 @@ class TChild {
                                                                : "ZELVARY_AVAHI_NETNS_GUEST");
         const QString bus = qEnvironmentVariable(
             side == QLatin1String("host") ? "ZELVARY_AVAHI_BUS_HOST" : "ZELVARY_AVAHI_BUS_GUEST");
-        Process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        QObject::connect(&Process, &QProcess::readyReadStandardOutput, [this] {
-            while (Process.canReadLine())
-                Lines << QString::fromUtf8(Process.readLine()).trimmed();
-        });
         Process.start(QStringLiteral("ip"),
                       {QStringLiteral("netns"), QStringLiteral("exec"), ns, QStringLiteral("env"),
                        QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS=") + bus,
                        QCoreApplication::applicationFilePath(), QStringLiteral("--child"), side,
                        code});
     }
-    ~TChild() {
-        Process.kill();
-        Process.waitForFinished(5000);
-    }
-    QStringList With(const QString& head) const {
-        QStringList found;
-        for (const QString& line : Lines)
-            if (line.startsWith(head + QLatin1Char(' '))) found << line.mid(head.size() + 1);
-        return found;
-    }
-    QProcess Process;
-    QStringList Lines;
 };
 
 } // namespace
