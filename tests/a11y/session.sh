@@ -14,6 +14,8 @@ if [ -z "${ZELVARY_A11Y_SESSION:-}" ]; then
 fi
 
 work=$(mktemp -d)
+# The game caches its rendered melody; a test's copy stays in the test's own folder.
+export XDG_CACHE_HOME=$work/cache
 xvfb_pid= bus_pid=
 cleanup() {
     [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null

@@ -7,6 +7,8 @@
 mkdir -p "$shots"
 rm -f "$shots"/*.png
 work=$(mktemp -d)
+# The game caches its rendered melody; a test's copy stays in the test's own folder.
+export XDG_CACHE_HOME=$work/cache
 xvfb_pid=
 game_pid=
 wm_pid=
