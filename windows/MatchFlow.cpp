@@ -290,6 +290,8 @@ void TMatchFlow::namestimerTimer() {
 }
 
 void TMatchFlow::PlayClicked(const QString& name1, const QString& name2) {
+    // The names are in: an opener still on its way has nothing left to open.
+    namestimer->stop();
     Game.SetPlayerNames(name1.toStdString(), name2.toStdString());
     const QString typed1 = QString::fromStdString(Game.State().PlayerName[sdRoaches]);
     const QString typed2 = QString::fromStdString(Game.State().PlayerName[sdFlies]);

@@ -41,6 +41,8 @@ class TstMainFlow : public QObject {
     void closeRequestShowsExitWindow();
     void f2FromSidePanel();
     void namesOpener();
+    void openerDueWhenThePlayerPlays_data();
+    void openerDueWhenThePlayerPlays();
     void handoverAndWinner();
 };
 
@@ -81,6 +83,30 @@ void TstMainFlow::namesOpener() {
     QVERIFY(!Flow()->namestimer->isActive());
     QVERIFY(!MainForm->isEnabled());
     QVERIFY(!XForm->isEnabled());
+}
+
+void TstMainFlow::openerDueWhenThePlayerPlays_data() {
+    QTest::addColumn<bool>("computer");
+    QTest::newRow("two persons") << false;
+    QTest::newRow("against the computer") << true;
+}
+
+// The opener can be on its way while the names window is up (the network window was closed,
+// a network match ended). Once "Играть !" is pressed, it must not bring the names window back
+// over the new match's handover.
+void TstMainFlow::openerDueWhenThePlayerPlays() {
+    QFETCH(bool, computer);
+    TProgramFixture f;
+    Flow()->namestimer->start();
+    QTRY_VERIFY(NamesForm->isVisible());
+    if (computer) NamesForm->cbOpponent->setCurrentIndex(1);
+    Flow()->namestimer->start();
+    NamesForm->btPlay->click();
+    QVERIFY(fmAnno->isVisible());
+    QTest::qWait(4 * Flow()->namestimer->interval());
+    QVERIFY(!Flow()->namestimer->isActive());
+    QVERIFY(!NamesForm->isVisible());
+    QCOMPARE(Game().State().Phase, tpHandover);
 }
 
 void TstMainFlow::handoverAndWinner() {
