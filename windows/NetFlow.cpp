@@ -117,6 +117,10 @@ void TNetFlow::Join(const QString& address, const QString& code, const QString& 
         Failed(target.Error);
         return;
     }
+    if (JoinLoopbackOnly && !QHostAddress(target.Where->Host).isLoopback()) {
+        Failed(zel::net::text::BadAddress(address.trimmed()));
+        return;
+    }
     auto* session = new TNetSession(this);
     session->SetTiming(Timing);
     session->SetGameVersion(QStringLiteral(ZELVARY_VERSION));

@@ -55,6 +55,8 @@ class TNetFlow : public QObject {
     zel::net::TNetSession::TSeedSource SeedSource;
     bool UseAvahi = true;
     QHostAddress ListenAddress = QHostAddress::Any; // tests: loopback only
+    // Tests: a join goes to a loopback address written as such, never looked up by name.
+    bool JoinLoopbackOnly = false;
     // The message of a network match's end or of a failed join; `answered` runs once the
     // player has read it. A message box by default.
     std::function<void(const QString& text, std::function<void()> answered)> ShowNotice;

@@ -109,10 +109,12 @@ TTestProgram::TTestProgram(std::uint64_t seed, TNamesOpener opener)
     Created = Program.CreateWindows();
     if (!Created) return;
     CurrentFlow = Program.Flow();
-    // Whatever a test clicks, network play stays on this machine: hosting listens on loopback
-    // only, and nothing is published or browsed on the system's Avahi.
+    // Whatever a test clicks or types, network play stays on this machine: hosting listens on
+    // loopback only, a join goes to a loopback address only (no name is looked up), and nothing
+    // is published or browsed on the system's Avahi.
     if (TNetFlow* net = Flow()->Net()) {
         net->ListenAddress = QHostAddress::LocalHost;
+        net->JoinLoopbackOnly = true;
         net->UseAvahi = false;
     }
     if (opener == noStopped) Flow()->namestimer->stop();

@@ -103,6 +103,8 @@ class TestNetPlay : public QObject {
     void networkWindowInChargeUntilTheGuestIsIn();
     void networkWindowFromTheNamesWindowAndBack();
     void networkWindowHostsShowsTheLockoutAndCancels();
+    void programUnderTestJoinsLoopbackOnly_data();
+    void programUnderTestJoinsLoopbackOnly();
     void joinFromTheCommandLineThatFailsEndsWithOne_data();
     void joinFromTheCommandLineThatFailsEndsWithOne();
 };
@@ -319,6 +321,27 @@ void TestNetPlay::networkWindowFromTheNamesWindowAndBack() {
     QCOMPARE(QString::fromStdString(Flow()->Match().State().PlayerName[zel::sdRoaches]),
              QStringLiteral("ПЕТЯ"));
     QVERIFY(!Flow()->Net()->Session());
+}
+
+void TestNetPlay::programUnderTestJoinsLoopbackOnly_data() {
+    QTest::addColumn<QString>("address");
+    // Addresses whose connection, were it tried, would stay on this machine.
+    QTest::newRow("0.0.0.1") << QStringLiteral("0.0.0.1:47122");
+    QTest::newRow("unspecified v6") << QStringLiteral("[::]:47122");
+}
+
+// Whatever the monkey types into the network window, a program under test joins only a
+// loopback address: any other is refused at once, before a connection or a lookup.
+void TestNetPlay::programUnderTestJoinsLoopbackOnly() {
+    QFETCH(QString, address);
+    TTestProgram program;
+    Parts(*MainForm).btNetwork->trigger();
+    QTRY_VERIFY(fmNet->isVisible());
+    fmNet->edAddress->setText(address);
+    fmNet->edCode->setText(Code);
+    fmNet->btJoin->click();
+    QCOMPARE(fmNet->lbError->text(), zel::net::text::BadAddress(address));
+    QVERIFY(fmNet->btJoin->isEnabled());
 }
 
 // "Игра" → "Сетевая игра…": without Avahi the list says it cannot search; a wrong address is
