@@ -60,7 +60,10 @@ TNetFlow::TNetFlow(TMatchFlow& flow, TfmNet& window) : Flow(flow), Window(&windo
 }
 
 TNetFlow::~TNetFlow() {
-    if (SessionNow) SessionNow->Leave();
+    // The other machine is told; the flow, being taken down with this, is not called back.
+    if (!SessionNow) return;
+    SessionNow->disconnect(this);
+    SessionNow->Leave();
 }
 
 void TNetFlow::OpenWindow() {

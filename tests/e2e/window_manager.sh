@@ -14,7 +14,12 @@ shots=$2
 window_manager=${3:-openbox}
 source "$(dirname "$0")/xsession.sh"
 
-geometry() { eval "$(xdotool getwindowgeometry --shell "$1")"; }
+# Fails when the window is gone by the time it is asked (xdotool then prints nothing).
+geometry() {
+    local shell
+    shell=$(xdotool getwindowgeometry --shell "$1" 2>/dev/null) && [ -n "$shell" ] || return 1
+    eval "$shell"
+}
 # The client area's absolute position (xdotool's counts the frame twice under some managers).
 client_origin() {
     X=$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left X: *//p')
@@ -51,19 +56,23 @@ wait_until() { # seconds command...
 
 start_game 1024x768x24
 
-# The loading window (249 x 81, titled like the main window) lives well under a second. Each
-# look stops the game, so what is on the screen stays put while it is grabbed: some look while
-# it is up must find it painted (the button-face background and the dark text of its label).
+# The loading window (249 x 81, titled like the main window) may live only a few hundredths of
+# a second. The game runs in slices of 20 ms and is stopped between them, so each look sees the
+# screen as it is and no window comes and goes unseen, however fast or busy the machine: some
+# look while it is up must find it painted (the button-face background and the dark text of its
+# label). Bounded by slices, not by seconds.
+kill -STOP "$game_pid"
 loading_painted=no
 looks=0
-while ((SECONDS < 30)) && [ "$loading_painted" = no ]; do
+for ((slice = 0; slice < 1500 && looks < 20; slice++)); do
+    kill -CONT "$game_pid"
+    sleep 0.02
+    kill -STOP "$game_pid"
     visible "Ввод имен игроков" && break
     for id in $(xdotool search --onlyvisible --name "^Зельвары Pro$" 2>/dev/null); do
         geometry "$id" 2>/dev/null || continue
         [ "$WIDTH" = 249 ] && [ "$HEIGHT" = 81 ] || continue
-        kill -STOP "$game_pid"
         import -window "$id" "$work/loading.png" 2>/dev/null
-        kill -CONT "$game_pid"
         looks=$((looks + 1))
         face=$(convert "$work/loading.png" -fill black +opaque "rgb(240,240,240)" -fill white \
             -opaque "rgb(240,240,240)" -format "%[fx:mean]" info: 2>/dev/null)
@@ -74,8 +83,9 @@ while ((SECONDS < 30)) && [ "$loading_painted" = no ]; do
             cp "$work/loading.png" "$shots/00-loading-window.png"
         fi
     done
-    sleep 0.01
+    [ "$loading_painted" = yes ] && break
 done
+kill -CONT "$game_pid"
 [ "$loading_painted" = yes ] || fail "the loading window was never seen painted ($looks looks)"
 echo "e2e: the loading window painted (look $looks)"
 
