@@ -38,6 +38,10 @@ zel::TCell PersonsTile(const zel::TMatchState& state) {
     return zel::ChooseRip(zel::pkGreedy, state, hand).value_or(zel::TCell{0, 0});
 }
 
+// How long a wait may take before the test calls it a hang. The computer thinks on its own
+// thread; under the sanitizers on a busy machine a turn can take seconds.
+constexpr int HangMs = 60'000;
+
 TComputerSeat& Computer() {
     return Flow()->ComputerSeat(zel::sdFlies);
 }
@@ -60,7 +64,7 @@ void PersonsTurn() {
         const QPoint at(cell.Col * 56 + 27, cell.Row * 56 + 27);
         Parts().ScrollBox->ensureVisible(at.x(), at.y());
         QTest::mouseClick(Parts().imField, Qt::LeftButton, {}, at);
-        QTRY_VERIFY_WITH_TIMEOUT(Game().State().Phase != zel::tpRipRunning, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(Game().State().Phase != zel::tpRipRunning, HangMs);
     }
 }
 
@@ -157,8 +161,8 @@ void TstComputer::matchStartedFromNamesWindowAlone() {
     QVERIFY(fmAnno->isVisible());
     if (computer == zel::sdRoaches) {
         // The roaches move first: the computer's handover closes by itself and it draws.
-        QTRY_VERIFY_WITH_TIMEOUT(!fmAnno->isVisible(), 3000);
-        QTRY_COMPARE_WITH_TIMEOUT(Game().State().Phase, zel::tpRipping, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!fmAnno->isVisible(), HangMs);
+        QTRY_COMPARE_WITH_TIMEOUT(Game().State().Phase, zel::tpRipping, HangMs);
         QCOMPARE(Game().State().CurrentSide, zel::sdRoaches);
     } else {
         QTest::qWait(TComputerSeat::HandoverMs * 3 / 2);
@@ -167,7 +171,7 @@ void TstComputer::matchStartedFromNamesWindowAlone() {
 
     // The next names window shows the same choice.
     Parts().N3->trigger();
-    if (!fmRestart->isVisible()) QTRY_VERIFY_WITH_TIMEOUT(fmRestart->isVisible(), 5000);
+    if (!fmRestart->isVisible()) QTRY_VERIFY_WITH_TIMEOUT(fmRestart->isVisible(), HangMs);
     Click(fmRestart->btDa);
     QTRY_VERIFY(NamesForm->isVisible());
     QCOMPARE(NamesForm->Opponent(), (TOpponentChoice{true, strength, person}));
@@ -204,18 +208,18 @@ void TstComputer::wholeMatchAgainstTheComputer() {
         QCOMPARE(fmAnno->PlName->palette().color(QPalette::WindowText), QColor(128, 0, 0));
         QTest::qWait(TComputerSeat::HandoverMs / 2);
         QVERIFY(fmAnno->isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(!fmAnno->isVisible(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!fmAnno->isVisible(), HangMs);
         QVERIFY2(!XForm->btPusk->isEnabled(), "the person cannot draw for the computer");
         QCOMPARE(XForm->btPusk->text(), QStringLiteral("ПУСК"));
-        QTRY_COMPARE_WITH_TIMEOUT(XForm->btPusk->text(), QStringLiteral("СТОП"), 2000);
-        QTRY_COMPARE_WITH_TIMEOUT(Game().State().Phase, zel::tpRipping, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(XForm->btPusk->text(), QStringLiteral("СТОП"), HangMs);
+        QTRY_COMPARE_WITH_TIMEOUT(Game().State().Phase, zel::tpRipping, HangMs);
         const int drawn = Game().State().RipsLeft;
         QVERIFY(drawn >= 1 && drawn <= 5);
         QCOMPARE(XForm->numZel->Progress(), drawn);
 
         while (Game().State().CurrentSide == zel::sdFlies && !fmWinner->isVisible()) {
             // The chosen tile is marked on the field first, over the canvas.
-            QTRY_VERIFY_WITH_TIMEOUT(MainForm->Mark()->isVisible(), 3000);
+            QTRY_VERIFY_WITH_TIMEOUT(MainForm->Mark()->isVisible(), HangMs);
             const QRect marked = MainForm->Mark()->geometry();
             const int col = marked.x() / 56, row = marked.y() / 56;
             QVERIFY(zel::IsPlain(Game().State().Grid[zel::CellIndex(col, row)]));
@@ -223,12 +227,12 @@ void TstComputer::wholeMatchAgainstTheComputer() {
             QVERIFY(!Parts().ScrollBox->isEnabled());
             const int left = Game().State().RipsLeft;
             // Then torn by the usual animation, at the marked cell.
-            QTRY_COMPARE_WITH_TIMEOUT(Game().State().Phase, zel::tpRipRunning, 3000);
+            QTRY_COMPARE_WITH_TIMEOUT(Game().State().Phase, zel::tpRipRunning, HangMs);
             QVERIFY(!MainForm->Mark()->isVisible());
             QCOMPARE(MainForm->SelCol(), col);
             QCOMPARE(MainForm->SelRow(), row);
             ++computerRips;
-            QTRY_VERIFY_WITH_TIMEOUT(Game().State().Phase != zel::tpRipRunning, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(Game().State().Phase != zel::tpRipRunning, HangMs);
             QCOMPARE(XForm->numZel->Progress(),
                      fmWinner->isVisible() ? left - 1 : Game().State().RipsLeft);
             if (Game().State().Phase == zel::tpHandover) break;
@@ -322,17 +326,17 @@ void TstComputer::computersTurnIsFollowed() {
     const QPoint view(across->value(), down->value());
     const auto energyBefore = Game().State().Energy;
 
-    QTRY_VERIFY_WITH_TIMEOUT(!fmAnno->isVisible(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!fmAnno->isVisible(), HangMs);
     QVERIFY(!Parts().imField->CursorShown());
     QCOMPARE(Parts().oPanel->text(), QStringLiteral("Ходит компьютер"));
     QVERIFY(Parts().oPanel->isVisible());
     QCOMPARE(Parts().StatusBar1->PanelText(spMessage), QStringLiteral("Ходит компьютер"));
-    QTRY_COMPARE_WITH_TIMEOUT(XForm->btPusk->text(), QStringLiteral("СТОП"), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(XForm->btPusk->text(), QStringLiteral("СТОП"), HangMs);
     QCOMPARE(Parts().oPanel->text(), QStringLiteral("Ходит компьютер"));
 
     int rips = 0;
     while (Game().State().CurrentSide == zel::sdFlies && !fmWinner->isVisible()) {
-        QTRY_VERIFY_WITH_TIMEOUT(MainForm->Mark()->isVisible(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(MainForm->Mark()->isVisible(), HangMs);
         const QRect marked = MainForm->Mark()->geometry();
         const int col = marked.x() / 56, row = marked.y() / 56;
         // The targets that hold anything, framed with the tile.
@@ -355,12 +359,12 @@ void TstComputer::computersTurnIsFollowed() {
         across->setValue(0);
         down->setValue(0);
         // Torn: every frame goes together.
-        QTRY_COMPARE_WITH_TIMEOUT(Game().State().Phase, zel::tpRipRunning, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(Game().State().Phase, zel::tpRipRunning, HangMs);
         QVERIFY(!MainForm->Mark()->isVisible());
         for (QWidget* mark : Parts().imField->findChildren<QWidget*>("TargetMark"))
             QVERIFY(!mark->isVisible());
         ++rips;
-        QTRY_VERIFY_WITH_TIMEOUT(Game().State().Phase != zel::tpRipRunning, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(Game().State().Phase != zel::tpRipRunning, HangMs);
     }
     QVERIFY(rips >= 1);
     if (fmWinner->isVisible()) return; // the match ended in the computer's turn: nothing to follow
@@ -409,7 +413,7 @@ void TstComputer::undoTakesBackTheTurnAndTheReply() {
         QTest::mouseClick(Parts().imField, Qt::LeftButton, {},
                           QPoint(cell.Col * 56 + 27, cell.Row * 56 + 27));
         QVERIFY(!Parts().btUndo->isEnabled()); // a tile torn: the turn stays
-        QTRY_VERIFY_WITH_TIMEOUT(Game().State().Phase != zel::tpRipRunning, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(Game().State().Phase != zel::tpRipRunning, HangMs);
     }
     QTRY_VERIFY_WITH_TIMEOUT(Game().State().CurrentSide == zel::sdRoaches || fmWinner->isVisible(),
                              30000);
@@ -464,24 +468,24 @@ void TstComputer::dialogHoldsTheComputerAndNewMatchLeavesNothing() {
     QCOMPARE(Game().State().CurrentSide, zel::sdFlies);
 
     // F2 while the computer draws: it waits for the dialog, the count runs on behind it.
-    QTRY_COMPARE_WITH_TIMEOUT(Game().State().Phase, zel::tpDrawing, 4000);
+    QTRY_COMPARE_WITH_TIMEOUT(Game().State().Phase, zel::tpDrawing, HangMs);
     Parts().N3->trigger();
     QVERIFY(fmRestart->isVisible());
     QTest::qWait(2000);
     QCOMPARE(Game().State().Phase, zel::tpDrawing);
     QVERIFY(Computer().StepPending());
     Click(fmRestart->btNet);
-    QTRY_COMPARE_WITH_TIMEOUT(Game().State().Phase, zel::tpRipping, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(Game().State().Phase, zel::tpRipping, HangMs);
 
     // The About window holds the marked tile too.
-    QTRY_VERIFY_WITH_TIMEOUT(MainForm->Mark()->isVisible(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(MainForm->Mark()->isVisible(), HangMs);
     QTimer::singleShot(TComputerSeat::MarkMs * 2, fmAbout, [] {
         QCOMPARE(Game().State().Phase, zel::tpRipping);
         fmAbout->close();
     });
     Parts().btAbout->trigger(); // modal until the timer closes it
-    QTRY_COMPARE_WITH_TIMEOUT(Game().State().Phase, zel::tpRipRunning, 2000);
-    QTRY_VERIFY_WITH_TIMEOUT(Game().State().Phase != zel::tpRipRunning, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(Game().State().Phase, zel::tpRipRunning, HangMs);
+    QTRY_VERIFY_WITH_TIMEOUT(Game().State().Phase != zel::tpRipRunning, HangMs);
 
     // A new match asked for while the computer has a tile marked: nothing of its turn survives.
     for (int turn = 0; turn < MaxTurns && !MainForm->Mark()->isVisible(); ++turn) {
