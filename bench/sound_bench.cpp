@@ -17,16 +17,20 @@ using namespace zel::snd;
 
 namespace {
 
-void BM_MelodyOneSecond(benchmark::State& state) {
+// One second of the melody, well into the song where the most voices sound; a song that ends
+// starts again. Live: the synthesiser plays it. Rendered: the game's mixer has rendered the
+// song (in the background while its first pass plays) and reads it back, the synthesiser
+// resting; the rendering itself, once, is BM_MelodyRendering.
+void MelodyOneSecond(benchmark::State& state, bool rendered) {
     const int rate = TSdlAudioSystem::DeviceRate;
     const int channels = TSdlAudioSystem::DeviceChannels;
     const int frames = TSdlAudioSystem::DeviceFrames;
     const TMidiSong song = LoadMidiSong(ZELVARY_SNDTRACK_DIR "/wind.mid");
-    TMusicMixer mixer(rate, channels, MusicSoundFonts());
+    TMusicMixer mixer(rate, channels, MusicSoundFonts(), rendered);
     std::vector<std::int16_t> buffer(std::size_t(frames * channels));
-    // Well into the song, where the most voices sound; a song that ends starts again.
     const auto restart = [&] { mixer.Start(&song, {}); };
     restart();
+    if (rendered) mixer.WaitForRendering();
     for (int i = 0; i < 10 * rate / frames; ++i)
         mixer.Render(buffer.data(), frames);
     for (auto _ : state) {
@@ -37,30 +41,14 @@ void BM_MelodyOneSecond(benchmark::State& state) {
         }
     }
 }
+
+void BM_MelodyOneSecond(benchmark::State& state) {
+    MelodyOneSecond(state, false);
+}
 BENCHMARK(BM_MelodyOneSecond)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
-// The same second once the game's mixer has rendered the song (in the background while its
-// first pass plays): read back, the synthesiser resting. The rendering itself, once, is
-// BM_MelodyRendering.
 void BM_MelodyOneSecondRendered(benchmark::State& state) {
-    const int rate = TSdlAudioSystem::DeviceRate;
-    const int channels = TSdlAudioSystem::DeviceChannels;
-    const int frames = TSdlAudioSystem::DeviceFrames;
-    const TMidiSong song = LoadMidiSong(ZELVARY_SNDTRACK_DIR "/wind.mid");
-    TMusicMixer mixer(rate, channels, MusicSoundFonts(), true);
-    std::vector<std::int16_t> buffer(std::size_t(frames * channels));
-    const auto restart = [&] { mixer.Start(&song, {}); };
-    restart();
-    mixer.WaitForRendering();
-    for (int i = 0; i < 10 * rate / frames; ++i)
-        mixer.Render(buffer.data(), frames);
-    for (auto _ : state) {
-        for (int done = 0; done < rate; done += frames) {
-            if (!mixer.Active(&song)) restart();
-            mixer.Render(buffer.data(), frames);
-            benchmark::DoNotOptimize(buffer.data());
-        }
-    }
+    MelodyOneSecond(state, true);
 }
 BENCHMARK(BM_MelodyOneSecondRendered)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
