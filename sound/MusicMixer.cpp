@@ -50,6 +50,17 @@ fluid_settings_t* NewSettings(int sampleRate) {
     return settings;
 }
 
+// A synthesiser with every soundfont loaded, or null (nothing left behind) when one fails.
+fluid_synth_t* NewSynthWithFonts(fluid_settings_t* settings,
+                                 const std::vector<std::string>& fonts) {
+    fluid_synth_t* synth = new_fluid_synth(settings);
+    bool ok = synth != nullptr;
+    for (const auto& path : fonts)
+        ok = ok && fluid_synth_sfload(synth, path.c_str(), 1) != FLUID_FAILED;
+    if (!ok && synth) delete_fluid_synth(synth);
+    return ok ? synth : nullptr;
+}
+
 } // namespace
 
 const std::vector<std::string>& SoundFontCandidates() {
@@ -122,12 +133,8 @@ void TMusicMixer::Prepare(const TMidiSong* song) {
             return;
         }
         fluid_settings_t* settings = NewSettings(mRate);
-        fluid_synth_t* synth = new_fluid_synth(settings);
-        bool ok = synth != nullptr;
-        for (const auto& path : mSoundFonts)
-            ok = ok && fluid_synth_sfload(synth, path.c_str(), 1) != FLUID_FAILED;
-        if (!ok) {
-            if (synth) delete_fluid_synth(synth);
+        fluid_synth_t* synth = NewSynthWithFonts(settings, mSoundFonts);
+        if (!synth) {
             delete_fluid_settings(settings);
             return;
         }
@@ -174,12 +181,8 @@ void TMusicMixer::ReleaseSynth() {
 
 bool TMusicMixer::EnsureSynth() {
     if (mSynth) return true;
-    mSynth = new_fluid_synth(mSettings);
-    bool ok = mSynth != nullptr;
-    for (const auto& path : mSoundFonts)
-        ok = ok && fluid_synth_sfload(mSynth, path.c_str(), 1) != FLUID_FAILED;
-    if (!ok && mSynth) ReleaseSynth();
-    return ok;
+    mSynth = NewSynthWithFonts(mSettings, mSoundFonts);
+    return mSynth != nullptr;
 }
 
 void TMusicMixer::NewPlayer() {
@@ -427,10 +430,8 @@ void TMusicMixer::StartRendering() {
             return;
         }
         fluid_settings_t* settings = NewSettings(rate);
-        fluid_synth_t* synth = new_fluid_synth(settings);
+        fluid_synth_t* synth = NewSynthWithFonts(settings, fonts);
         bool ok = synth != nullptr;
-        for (const auto& path : fonts)
-            ok = ok && fluid_synth_sfload(synth, path.c_str(), 1) != FLUID_FAILED;
         fluid_player_t* player = ok ? new_fluid_player(synth) : nullptr;
         ok = player && fluid_player_add_mem(player, bytes.data(), bytes.size()) == FLUID_OK &&
              fluid_player_play(player) == FLUID_OK;
