@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Field view timings: the whole-field redraw, the clear, and single rip-animation ticks.
+// Field view timings: the whole-field redraw, the clear, single rip-animation ticks, and what
+// the field image makes to show a changed area.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -32,7 +33,7 @@ void BM_ClearField(benchmark::State& state) {
     canvas.ClearField();
     for (auto _ : state) {
         canvas.ClearField();
-        benchmark::DoNotOptimize(canvas.Image().constBits());
+        benchmark::DoNotOptimize(canvas.Pixel(1119, 559));
     }
 }
 BENCHMARK(BM_ClearField);
@@ -44,7 +45,7 @@ void BM_DrawField(benchmark::State& state) {
     const TTileGrid grid = BenchGrid();
     for (auto _ : state) {
         canvas.DrawField(grid);
-        benchmark::DoNotOptimize(canvas.Image().constBits());
+        benchmark::DoNotOptimize(canvas.Pixel(1119, 559));
     }
 }
 BENCHMARK(BM_DrawField);
@@ -137,6 +138,33 @@ void BM_WholeRip(benchmark::State& state) {
         benchmark::Counter(double(ticks), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_WholeRip);
+
+// What the field image makes for one changed area: a strip of a rip (55x2) or the whole field,
+// at a scale of 1 and 2.
+void BM_ShowArea(benchmark::State& state) {
+    TFieldCanvas canvas;
+    canvas.ClearField();
+    const TTileGrid grid = BenchGrid();
+    canvas.DrawField(grid, BenchPictures());
+    canvas.SetPen(Navy);
+    for (int k = 0; k < 40; k += 3)
+        canvas.HLine(CellSize * 7, CellSize * 4 + k, CellSize * 7 + PictureSize);
+    const qreal scale = qreal(state.range(1));
+    canvas.SetDisplayScale(scale);
+    const QRect logical = state.range(0) ? QRect(0, 0, FieldWidth, FieldHeight)
+                                         : QRect(CellSize * 7, CellSize * 4 + 20, PictureSize, 2);
+    const QRect area((QPointF(logical.topLeft()) * scale).toPoint(), logical.size() * scale);
+    for (auto _ : state) {
+        const QImage shown = canvas.RenderShown(area);
+        benchmark::DoNotOptimize(shown.constBits());
+    }
+}
+BENCHMARK(BM_ShowArea)
+    ->ArgNames({"whole", "scale"})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({0, 2})
+    ->Args({1, 2});
 
 } // namespace
 

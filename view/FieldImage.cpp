@@ -152,24 +152,39 @@ TFieldImage::~TFieldImage() = default;
 
 void TFieldImage::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    const QImage& img = Field.Image();
     const QRect r = event->rect();
-    if (img.isNull()) {
+    if (!Field.IsSized()) {
         painter.fillRect(r, palette().window());
         return;
     }
     // On a screen of more than one pixel per point the field is drawn again at its scale.
     const qreal scale = devicePixelRatioF();
     if (!qFuzzyCompare(scale, Field.DisplayScale())) Field.SetDisplayScale(scale);
-    const QImage& display = Field.DisplayImage();
-    if (!display.isNull() && qFuzzyCompare(scale, Field.DisplayScale()))
-        painter.drawImage(
-            QRectF(r), display,
-            QRectF(r.x() * scale, r.y() * scale, r.width() * scale, r.height() * scale));
-    else
-        painter.drawImage(r.topLeft(), img, r);
-    // Beyond a canvas that has not been sized yet.
-    const QRegion rest = QRegion(r).subtracted(QRegion(img.rect()));
+    const qreal shown = Field.DisplayScale();
+    const QRect field(0, 0, FieldWidth, FieldHeight);
+    // Only the parts asked for are made, a band at a time: the field is never held whole.
+    constexpr int BandRows = 8;
+    for (const QRect& part : event->region()) {
+        const QRect area = part & field;
+        for (int top = area.top(); top <= area.bottom(); top += BandRows) {
+            const QRect band(area.left(), top, area.width(),
+                             std::min(BandRows, area.bottom() + 1 - top));
+            if (qFuzzyCompare(shown, 1)) {
+                painter.drawImage(band.topLeft(), Field.RenderShown(band));
+                continue;
+            }
+            // The device pixels under the band, one more all round for the scaling's reach.
+            const QRectF source(band.x() * shown, band.y() * shown, band.width() * shown,
+                                band.height() * shown);
+            const QRect made = source.toAlignedRect().adjusted(-1, -1, 1, 1) &
+                               QRect(QPoint(0, 0), Field.ShownSize());
+            QImage pixels = Field.RenderShown(made);
+            pixels.setDevicePixelRatio(1);
+            painter.drawImage(QRectF(band), pixels, source.translated(-made.topLeft()));
+        }
+    }
+    // Beyond the field.
+    const QRegion rest = QRegion(r).subtracted(QRegion(field));
     for (const QRect& part : rest)
         painter.fillRect(part, palette().window());
     if (CursorOn && r.intersects(CellRect(Cursor))) {

@@ -112,10 +112,10 @@ class TstFieldController : public QObject {
     // The frame is on screen only: the canvas, whose pixels the rip reads, stays as drawn.
     void cursorIsDrawnOverTheCanvasNotIntoIt() {
         TRig rig;
-        const QImage before = rig.Canvas.Image().copy();
+        const QImage before = rig.Canvas.Render();
         rig.Ctl->MoveCursor(0, 0);
         rig.Ctl->MoveCursor(3, 2);
-        QCOMPARE(rig.Canvas.Image(), before);
+        QCOMPARE(rig.Canvas.Render(), before);
         const QImage shown = rig.Image->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QRect frame = TFieldImage::CellRect(TCell{3, 2});
         QCOMPARE(frame, QRect(3 * 56, 2 * 56, 56, 56));

@@ -113,7 +113,7 @@ class TstFieldInput : public QObject {
         QCOMPARE(image.minimumSize(), image.maximumSize());
         const QImage shown = image.grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shown.size(), QSize(1120, 560));
-        QCOMPARE(shown, canvas.Image());
+        QCOMPARE(shown, canvas.Render());
     }
 
     void everyPressWhileEnabledIsReported() {

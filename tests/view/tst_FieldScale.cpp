@@ -67,13 +67,20 @@ class TstFieldScale : public QObject {
   private slots:
     void screenIsTwoPixelsPerPoint() { QCOMPARE(qApp->devicePixelRatio(), 2.0); }
 
+    // At scale 1 the screen shows the field's own pixels, and the canvas keeps no second
+    // picture of anything (nor a first one of the field: only the eight tile pictures).
     void scaleOneHasNoSecondPicture() {
         TFieldCanvas canvas;
         canvas.DrawField(ParseBoard(Mixed));
-        QVERIFY(canvas.DisplayImage().isNull());
+        const qsizetype tiles = 8 * PictureSize * PictureSize * 4;
+        QCOMPARE(canvas.HeldPixelBytes(), tiles);
+        QCOMPARE(canvas.RenderShown(), canvas.Render());
         canvas.SetDisplayScale(2);
+        QCOMPARE(canvas.RenderShown().size(), QSize(2240, 1120));
+        QCOMPARE(canvas.HeldPixelBytes(), tiles + 4 * 8 * 2 * PictureSize * 2 * PictureSize);
         canvas.SetDisplayScale(1);
-        QVERIFY(canvas.DisplayImage().isNull());
+        QCOMPARE(canvas.HeldPixelBytes(), tiles);
+        QCOMPARE(canvas.RenderShown(), canvas.Render());
     }
 
     void tilesAreDrawnFromTheirArt_data() {
@@ -86,10 +93,10 @@ class TstFieldScale : public QObject {
         TFieldCanvas canvas;
         const TTileGrid grid = ParseBoard(Mixed);
         canvas.DrawField(grid);
-        const QImage own = canvas.Image().copy();
+        const QImage own = canvas.Render();
         canvas.SetDisplayScale(scale);
-        QCOMPARE(canvas.Image(), own); // the rip's pixels stay as they were
-        const QImage& display = canvas.DisplayImage();
+        QCOMPARE(canvas.Render(), own); // the rip's pixels stay as they were
+        const QImage display = canvas.RenderShown();
         QCOMPARE(display.size(), QSize(Dev(1120, scale), Dev(560, scale)));
         QCOMPARE(display.devicePixelRatio(), scale);
         for (int c = 0; c < FieldCols; ++c)
@@ -138,12 +145,12 @@ class TstFieldScale : public QObject {
             const QRect band(Dev(4 * CellSize, scale), Dev(k, scale),
                              Dev(4 * CellSize + PictureSize, scale) - Dev(4 * CellSize, scale),
                              Dev(k + 2, scale) - Dev(k, scale));
-            QVERIFY2(AllNavy(canvas.DisplayImage(), band), qPrintable(QString("strip %1").arg(k)));
+            QVERIFY2(AllNavy(canvas.RenderShown(), band), qPrintable(QString("strip %1").arg(k)));
         }
         QCOMPARE(tick, TRipTick::Complete);
         // Torn on the screen as in the field: every row of the tile shows navy at its left.
         const int x0 = Dev(4 * CellSize, scale);
-        QVERIFY(AllNavy(canvas.DisplayImage(),
+        QVERIFY(AllNavy(canvas.RenderShown(),
                         QRect(x0, 0, Dev(4 * CellSize + 1, scale) - x0, Dev(PictureSize, scale))));
     }
 
@@ -155,10 +162,65 @@ class TstFieldScale : public QObject {
         canvas.HLine(0, 10, 55);
         canvas.HLine(0, 11, 55);
         canvas.SetDisplayScale(2);
-        QVERIFY(AllNavy(canvas.DisplayImage(), QRect(0, 20, 110, 4)));
-        QVERIFY(!AllNavy(canvas.DisplayImage(), QRect(0, 18, 110, 2)));
+        QVERIFY(AllNavy(canvas.RenderShown(), QRect(0, 20, 110, 4)));
+        QVERIFY(!AllNavy(canvas.RenderShown(), QRect(0, 18, 110, 2)));
         canvas.ClearField();
-        QVERIFY(AllNavy(canvas.DisplayImage(), canvas.DisplayImage().rect()));
+        QVERIFY(AllNavy(canvas.RenderShown(), canvas.RenderShown().rect()));
+    }
+
+    // At a scale the field shows what the same painting shows done the plain way into one
+    // device-sized image: the field image at 2 (the screen's), whole and in a part alone.
+    void shownAsPaintedPlainly_data() {
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<QString>("script");
+        const QList<std::pair<const char*, QString>> scripts{
+            {"grid", "C|D0"},
+            {"lines over pictures and separators",
+             "C|D0|P 090909|L 10 7 65|L 0 55 1120|L 50 300 1000|P 000080|L 56 3 111"},
+            {"overlapping lines", "C|D0|P ff0000|L 0 10 200|P 00ff00|L 50 10 100|P 0000ff"
+                                  "|L 90 10 300|P ff0000|L 95 10 96|L 1110 559 1130"},
+            {"separator lines, then a redraw", "C|D0|P 010203|L 0 55 1120|L 0 20 1120|D1"},
+            {"lines on a cleared field", "C|P c81e1e|L 0 0 3|L -5 100 2000|L 1117 559 1120"},
+            {"random lines", RandomScript(3, 300)},
+        };
+        for (qreal scale : {2.0, 1.5})
+            for (const auto& [name, script] : scripts)
+                QTest::addRow("%s at %g", name, scale) << scale << script;
+    }
+    void shownAsPaintedPlainly() {
+        QFETCH(qreal, scale);
+        QFETCH(QString, script);
+        TFieldCanvas canvas;
+        canvas.SetDisplayScale(scale);
+        TReferenceField reference;
+        RunScript(script, canvas, reference);
+        TTilePictures enlarged = PatternPictures(); // no art behind them
+        for (QImage& p : enlarged)
+            p = p.scaled(Dev(PictureSize, scale), Dev(PictureSize, scale));
+        const QImage expected = reference.Shown(scale, enlarged);
+        QString bad = ImageMismatch(canvas.RenderShown(), expected);
+        if (!bad.isEmpty()) QFAIL(qPrintable("rendered " + bad));
+        bad = PixelMismatch(canvas, reference.Own()); // the field's own pixels stay
+        if (!bad.isEmpty()) QFAIL(qPrintable("own " + bad));
+        if (scale != 2) return;
+        TFieldImage image(canvas);
+        image.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&image));
+        bad = ImageMismatch(image.grab().toImage(), expected);
+        if (!bad.isEmpty()) QFAIL(qPrintable("shown " + bad));
+        const QRect part(50, 3, 70, 61);
+        QImage partial(expected.size(), QImage::Format_RGB32);
+        partial.setDevicePixelRatio(2);
+        partial.fill(Qt::magenta);
+        image.render(&partial, part.topLeft(), QRegion(part));
+        QImage want(expected.size(), QImage::Format_RGB32);
+        want.fill(Qt::magenta);
+        const QRect device(part.topLeft() * 2, part.size() * 2);
+        for (int y = device.top(); y <= device.bottom(); ++y)
+            for (int x = device.left(); x <= device.right(); ++x)
+                want.setPixel(x, y, expected.pixel(x, y));
+        bad = ImageMismatch(partial, want);
+        if (!bad.isEmpty()) QFAIL(qPrintable("part " + bad));
     }
 
     // What the screen shows: the field image at a scale of 2 draws the second picture.
@@ -172,12 +234,12 @@ class TstFieldScale : public QObject {
         const QImage shot = image.grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shot.size(), QSize(2240, 1120));
         QCOMPARE(canvas.DisplayScale(), 2.0);
-        QImage display = canvas.DisplayImage().convertToFormat(QImage::Format_RGB32);
+        QImage display = canvas.RenderShown().convertToFormat(QImage::Format_RGB32);
         display.setDevicePixelRatio(1);
         QImage shown = shot;
         shown.setDevicePixelRatio(1);
         QCOMPARE(shown, display);
-        QVERIFY(!BlockUpscale(TileArea(shot, 0, 0, 2), canvas.Image().copy(0, 0, 55, 55)));
+        QVERIFY(!BlockUpscale(TileArea(shot, 0, 0, 2), canvas.Render().copy(0, 0, 55, 55)));
     }
 };
 

@@ -127,7 +127,7 @@ class TstRipAnimation : public QObject {
         for (int seed = 1; seed <= 5; ++seed) {
             TFieldCanvas canvas;
             Draw(canvas);
-            const QImage before = canvas.Image().copy();
+            const QImage before = canvas.Render();
             TSeededRandom rng(seed);
             TRipAnimation anim(canvas, rng, Grid);
             anim.Start(col, row);

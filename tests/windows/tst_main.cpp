@@ -215,7 +215,7 @@ void TstMainWindow::timersAndTag() {
         QCOMPARE(flow.namestimer->interval(), 5);
         QVERIFY(!flow.namestimer->isActive());
         // The canvas is navy from the start.
-        const QImage& canvas = m.FieldCanvas().Image();
+        const QImage canvas = m.FieldCanvas().Render();
         QCOMPARE(canvas.size(), QSize(1120, 560));
         QCOMPARE(canvas.pixel(0, 0), view::Navy);
         QCOMPARE(canvas.pixel(1119, 559), view::Navy);
@@ -536,7 +536,7 @@ void TstMainWindow::ripThroughMainWindow() {
     view::TFieldCanvas expected;
     expected.ClearField();
     expected.DrawField(f.match.State().Grid);
-    QVERIFY(f.main->FieldCanvas().Image() == expected.Image());
+    QVERIFY(f.main->FieldCanvas().Render() == expected.Render());
     // The click sounded on every tick.
     const auto& log = *f.audio.Log();
     QCOMPARE(std::count(log.begin(), log.end(), std::string("mpClick.Play")), 28);
@@ -565,7 +565,7 @@ void TstMainWindow::newMatchCancelsRunningRip() {
     view::TFieldCanvas expected;
     expected.ClearField();
     expected.DrawField(f.match.State().Grid);
-    QVERIFY(f.main->FieldCanvas().Image() == expected.Image());
+    QVERIFY(f.main->FieldCanvas().Render() == expected.Render());
 }
 
 void TstMainWindow::clickOnClearedFieldStartsNothing() {

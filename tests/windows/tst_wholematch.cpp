@@ -186,7 +186,7 @@ void TstWholeMatch::wholeMatch() {
     // "Еще раз": a plain navy field behind the names window, which keeps the names.
     Click(fmWinner->btNewGame);
     QVERIFY(!fmWinner->isVisible());
-    QVERIFY(AllNavy(MainForm->FieldCanvas().Image()));
+    QVERIFY(AllNavy(MainForm->FieldCanvas().Render()));
     QTRY_VERIFY(NamesForm->isVisible());
     QVERIFY(!MainForm->isEnabled());
     QCOMPARE(NamesForm->Edit1->text(), QStringLiteral("ROACH"));
