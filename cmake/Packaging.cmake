@@ -4,6 +4,7 @@
 #
 # Layout under the install prefix (as Debian lays out its games):
 #   games/zelvary                       the game
+#   LIBDIR/zelvary/libzelvary-netplay.so   its network module, loaded when network play is used
 #   share/games/zelvary/sndTrack, Help  its data, found by the game from its own folder
 #   share/applications, share/metainfo, share/icons/hicolor   desktop entry, AppStream, icon
 #   share/man/man6, share/man/ru/man6   the manual page, in English and in Russian
@@ -14,15 +15,18 @@ set(ZELVARY_APP_ID org.zelvary.ZelvaryPro)
 set(ZELVARY_INSTALL_GAMESDIR games CACHE STRING "Where the game program goes, under the prefix")
 set(ZELVARY_INSTALL_GAMEDATADIR ${CMAKE_INSTALL_DATADIR}/games/zelvary CACHE STRING
     "Where the game's sndTrack/ and Help/ go, under the prefix")
+set(ZELVARY_INSTALL_MODULEDIR ${CMAKE_INSTALL_LIBDIR}/zelvary CACHE STRING
+    "Where the network module goes, under the prefix")
 set(ZELVARY_ICON_SIZES 16 22 24 32 48 64 128 256)
 set(ZELVARY_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
 
 if(ZELVARY_GUI)
   # The game looks for its data beside itself (the build tree), then through the relative path
   # from its own folder (any prefix given at install time), then at the configured place.
-  if(IS_ABSOLUTE "${ZELVARY_INSTALL_GAMESDIR}" OR IS_ABSOLUTE "${ZELVARY_INSTALL_GAMEDATADIR}")
-    message(FATAL_ERROR "ZELVARY_INSTALL_GAMESDIR and ZELVARY_INSTALL_GAMEDATADIR are relative "
-                        "to the install prefix")
+  if(IS_ABSOLUTE "${ZELVARY_INSTALL_GAMESDIR}" OR IS_ABSOLUTE "${ZELVARY_INSTALL_GAMEDATADIR}"
+     OR IS_ABSOLUTE "${ZELVARY_INSTALL_MODULEDIR}")
+    message(FATAL_ERROR "ZELVARY_INSTALL_GAMESDIR, ZELVARY_INSTALL_GAMEDATADIR and "
+                        "ZELVARY_INSTALL_MODULEDIR are relative to the install prefix")
   endif()
   file(RELATIVE_PATH zelvary_data_from_program
        /prefix/${ZELVARY_INSTALL_GAMESDIR} /prefix/${ZELVARY_INSTALL_GAMEDATADIR})
@@ -31,8 +35,19 @@ if(ZELVARY_GUI)
     PROPERTIES COMPILE_DEFINITIONS
       "ZELVARY_DATADIR=\"${CMAKE_INSTALL_PREFIX}/${ZELVARY_INSTALL_GAMEDATADIR}\";ZELVARY_DATADIR_FROM_PROGRAM=\"${zelvary_data_from_program}\"")
 
-  # The game and its data folders.
+  # The network module the same way: beside the game, through the relative path, at the
+  # configured place.
+  file(RELATIVE_PATH zelvary_module_from_program
+       /prefix/${ZELVARY_INSTALL_GAMESDIR} /prefix/${ZELVARY_INSTALL_MODULEDIR})
+  set_source_files_properties(${PROJECT_SOURCE_DIR}/windows/NetPlay.cpp
+    TARGET_DIRECTORY zelvary_windows
+    PROPERTIES COMPILE_DEFINITIONS
+      "ZELVARY_NETPLAY_FILE=\"$<TARGET_FILE_NAME:zelvary_netplay>\";ZELVARY_NETPLAY_DIR=\"${CMAKE_INSTALL_PREFIX}/${ZELVARY_INSTALL_MODULEDIR}\";ZELVARY_NETPLAY_FROM_PROGRAM=\"${zelvary_module_from_program}\"")
+
+  # The game, its network module and its data folders.
   install(TARGETS zelvary RUNTIME DESTINATION ${ZELVARY_INSTALL_GAMESDIR} COMPONENT game)
+  install(TARGETS zelvary_netplay LIBRARY DESTINATION ${ZELVARY_INSTALL_MODULEDIR}
+          COMPONENT game)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/sndTrack/
           DESTINATION ${ZELVARY_INSTALL_GAMEDATADIR}/sndTrack COMPONENT game
           FILES_MATCHING PATTERN "*.wav" PATTERN "*.mid")

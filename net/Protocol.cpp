@@ -6,8 +6,9 @@
 #include <QCborMap>
 #include <QCborStreamReader>
 #include <QCborValue>
-#include <QHostAddress>
 #include <QRandomGenerator>
+
+#include <arpa/inet.h>
 
 #include <limits>
 
@@ -225,6 +226,20 @@ TFrameReader::TResult TFrameReader::Next(QByteArray& payload) {
     return frFrame;
 }
 
+namespace {
+
+// An IPv6 address as the system writes one, with or without a zone ("fe80::1%eth0"). The C
+// library reads it: the network libraries stay out of the program until network play is used.
+bool IsIpv6(const QString& text) {
+    const qsizetype zone = text.indexOf('%');
+    const QByteArray address = (zone < 0 ? text : text.left(zone)).toLatin1();
+    if (address.contains('\0')) return false;
+    in6_addr parsed{};
+    return inet_pton(AF_INET6, address.constData(), &parsed) == 1;
+}
+
+} // namespace
+
 std::optional<THostPort> ParseHostPort(const QString& input) {
     const QString text = input.trimmed();
     if (text.isEmpty()) return std::nullopt;
@@ -240,12 +255,10 @@ std::optional<THostPort> ParseHostPort(const QString& input) {
             portText = rest.mid(1);
             if (portText.isEmpty()) return std::nullopt;
         }
-        if (QHostAddress(result.Host).protocol() != QAbstractSocket::IPv6Protocol)
-            return std::nullopt;
+        if (!IsIpv6(result.Host)) return std::nullopt;
     } else if (text.count(':') > 1) {
         result.Host = text; // a bare IPv6 address has no port
-        if (QHostAddress(result.Host).protocol() != QAbstractSocket::IPv6Protocol)
-            return std::nullopt;
+        if (!IsIpv6(result.Host)) return std::nullopt;
     } else {
         const qsizetype colon = text.indexOf(':');
         result.Host = colon < 0 ? text : text.left(colon);

@@ -23,6 +23,19 @@ bool NameFits(const QString& name) {
     return true;
 }
 
+TUnreachable Unreachable(QAbstractSocket::SocketError error) {
+    switch (error) {
+    case QAbstractSocket::HostNotFoundError:
+        return urNotFound;
+    case QAbstractSocket::ConnectionRefusedError:
+        return urRefused;
+    case QAbstractSocket::SocketTimeoutError:
+        return urSilent;
+    default:
+        return urOther;
+    }
+}
+
 } // namespace
 
 TNetSession::TNetSession(QObject* parent)
@@ -47,7 +60,7 @@ void TNetSession::Attach(QTcpSocket* socket) {
     connect(Socket, &QTcpSocket::disconnected, this, &TNetSession::SocketGone);
     connect(Socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
         if (StageNow == ssConnecting)
-            Finish(seConnectFailed, text::CannotReach(PeerHost, error), std::nullopt);
+            Finish(seConnectFailed, text::CannotReach(PeerHost, Unreachable(error)), std::nullopt);
         else if (error != QAbstractSocket::RemoteHostClosedError)
             SocketGone();
     });
@@ -412,9 +425,7 @@ void TNetSession::CheckSilence() {
         if (LastHeard.elapsed() < Timing.HandshakeMs) return;
         if (OwnRole == nrHost) return Finish(seProtocolError, {}, std::nullopt);
         if (StageNow == ssConnecting)
-            return Finish(seConnectFailed,
-                          text::CannotReach(PeerHost, QAbstractSocket::SocketTimeoutError),
-                          std::nullopt);
+            return Finish(seConnectFailed, text::CannotReach(PeerHost, urSilent), std::nullopt);
         return Finish(seConnectFailed, text::NoAnswer(PeerHost), std::nullopt);
     }
     if (LastHeard.elapsed() >= Timing.SilenceMs) Finish(sePeerLost, text::PeerLost(), std::nullopt);

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "net/Texts.h"
 
-#include <QAbstractSocket>
-
 namespace zel::net::text {
 
 QString WaitingForGuest() {
@@ -83,18 +81,19 @@ QString BadCode() {
     return QStringLiteral("Код — это шесть цифр.");
 }
 
-QString CannotReach(const QString& host, int error) {
-    switch (error) {
-    case QAbstractSocket::HostNotFoundError:
+QString CannotReach(const QString& host, TUnreachable why) {
+    switch (why) {
+    case urNotFound:
         return QStringLiteral("Компьютер «%1» не найден.").arg(host);
-    case QAbstractSocket::ConnectionRefusedError:
+    case urRefused:
         return QStringLiteral("Компьютер «%1» не принимает подключения: игра там не создана.")
             .arg(host);
-    case QAbstractSocket::SocketTimeoutError:
+    case urSilent:
         return QStringLiteral("Компьютер «%1» не отвечает.").arg(host);
-    default:
-        return QStringLiteral("Не удалось подключиться к «%1».").arg(host);
+    case urOther:
+        break;
     }
+    return QStringLiteral("Не удалось подключиться к «%1».").arg(host);
 }
 
 QString NoAnswer(const QString& host) {

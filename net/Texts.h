@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 namespace zel::net {
 
 // What went wrong in a peer's message, by the rules of the match.
@@ -18,24 +20,32 @@ enum TFault : std::uint8_t {
     ftPeerFault,  // the peer found our messages wrong
 };
 
+// Why a connection to the other machine could not be made.
+enum TUnreachable : std::uint8_t {
+    urNotFound, // no such machine
+    urRefused,  // nothing listens on the port
+    urSilent,   // no answer in time
+    urOther,
+};
+
 namespace text {
 
-QString WaitingForGuest();                           // "Ждём соперника…"
-QString WrongCode();                                 // the guest, refused
-QString VersionMismatch(int ours, int theirs);       // both protocol versions named
-QString LockedOut();                                 // the guest, refused while locked
-QString HostLockedOut();                             // the host, on screen while locked
-QString HostBusy();                                  // another guest is in
-QString PeerLeft();                                  // the other player left
-QString PeerLost();                                  // nothing heard, or the connection fell
-QString Mismatch();                                  // the digests differ
-QString ProtocolFault(std::uint8_t fault);           // a TFault, with the match ended
-QString BadAddress(const QString& text);             // not host, host:port, [v6]:port
-QString BadCode();                                   // not six digits
-QString CannotReach(const QString& host, int error); // a QAbstractSocket::SocketError
-QString NoAnswer(const QString& host);               // connected, but no welcome
-QString CannotListen(int port, const QString& why);  // the port cannot be opened
-QString CannotSearch();                              // no Avahi on the system bus
+QString WaitingForGuest();                     // "Ждём соперника…"
+QString WrongCode();                           // the guest, refused
+QString VersionMismatch(int ours, int theirs); // both protocol versions named
+QString LockedOut();                           // the guest, refused while locked
+QString HostLockedOut();                       // the host, on screen while locked
+QString HostBusy();                            // another guest is in
+QString PeerLeft();                            // the other player left
+QString PeerLost();                            // nothing heard, or the connection fell
+QString Mismatch();                            // the digests differ
+QString ProtocolFault(std::uint8_t fault);     // a TFault, with the match ended
+QString BadAddress(const QString& text);       // not host, host:port, [v6]:port
+QString BadCode();                             // not six digits
+QString CannotReach(const QString& host, TUnreachable why);
+QString NoAnswer(const QString& host);                              // connected, but no welcome
+QString CannotListen(int port, const QString& why);                 // the port cannot be opened
+QString CannotSearch();                                             // no Avahi on the system bus
 QString ServiceName(const QString& player, const QString& machine); // as the list shows it
 
 } // namespace text

@@ -7,6 +7,7 @@
 #include "core/Computer.h"
 #include "core/Match.h"
 #include "core/Rip.h"
+#include "net/Protocol.h"
 #include "sound/SoundEvents.h"
 #include "windows/AbUnit.h"
 #include "windows/AnnoUnit.h"
@@ -15,7 +16,6 @@
 #include "windows/GFXUnit.h"
 #include "windows/MainUnit.h"
 #include "windows/NamesUnit.h"
-#include "windows/NetFlow.h"
 #include "windows/NetUnit.h"
 #include "windows/RestartUnit.h"
 #include "windows/WinrUnit.h"
@@ -87,9 +87,8 @@ void TMatchFlow::Attach(TMainForm& window, TWindowKind kind) {
         if (About) About->ShowModal();
     });
     connect(&window, &TMainForm::DemoAsked, this, &TMatchFlow::StartDemonstration);
-    connect(&window, &TMainForm::NetworkAsked, this, [this] {
-        if (NetPlay) ShowWhenFree([this] { NetPlay->OpenWindow(); });
-    });
+    connect(&window, &TMainForm::NetworkAsked, this,
+            [this] { ShowWhenFree([this] { OpenNetwork(); }); });
     connect(&window, &TMainForm::HintAsked, this, &TMatchFlow::ShowHint);
     connect(&window, &TMainForm::UndoAsked, this, &TMatchFlow::Undo);
     connect(&window, &TMainForm::GameMenuOpened, this, &TMatchFlow::UpdateHint);
@@ -150,9 +149,7 @@ void TMatchFlow::Attach(TNamesForm& window, TWindowKind kind) {
         if (Exit) Exit->show();
     });
     // The menu is out of reach while the names window is in charge.
-    connect(&window, &TNamesForm::NetworkClicked, this, [this] {
-        if (NetPlay) NetPlay->OpenWindow();
-    });
+    connect(&window, &TNamesForm::NetworkClicked, this, [this] { OpenNetwork(); });
 }
 
 void TMatchFlow::Attach(TXForm& window, TWindowKind kind) {
@@ -238,7 +235,23 @@ void TMatchFlow::Attach(TfmAbout& window, TWindowKind kind) {
 void TMatchFlow::Attach(TfmNet& window, TWindowKind kind) {
     window.SetOwner(Main);
     List.Add(&window, kind);
-    NetPlay = std::make_unique<TNetFlow>(*this, window);
+    NetWindow = &window;
+    // What the person does in the window goes to the network play, loaded by the time the
+    // window is open.
+    connect(&window, &TfmNet::HostClicked, this, [this](const QString& name, const QString& port) {
+        if (INetPlay* net = Net())
+            net->Host(port.isEmpty() ? zel::net::DefaultPort : port.toUShort(), {}, name);
+    });
+    connect(&window, &TfmNet::JoinClicked, this,
+            [this](const QString& name, const QString& address, const QString& code) {
+                if (INetPlay* net = Net()) net->Join(address, code, name);
+            });
+    connect(&window, &TfmNet::CancelClicked, this, [this] {
+        if (NetPlay) NetPlay->Cancel();
+    });
+    connect(&window, &TfmNet::Hidden, this, [this] {
+        if (NetPlay) NetPlay->StopBrowsing();
+    });
     // Until the other player is in, the network window is in charge: its code and addresses
     // are read out from it, its progress and refusals read in it. The names window, up or on
     // its way, waits hidden; it comes back when the window closes (with the other player's
@@ -247,6 +260,24 @@ void TMatchFlow::Attach(TfmNet& window, TWindowKind kind) {
         if (namestimer->isActive() || (Names && Names->isVisible())) HoldNames(true);
     });
     connect(&window, &TfmNet::Hidden, this, [this] { HoldNames(false); });
+}
+
+INetPlay* TMatchFlow::Net() {
+    if (!NetPlay && NetWindow) {
+        NetPlay = MakeNetPlay(*this, *NetWindow, NetErrorNow);
+        if (NetPlay && NetPlayLoaded) NetPlayLoaded(*NetPlay);
+    }
+    return NetPlay.get();
+}
+
+void TMatchFlow::OpenNetwork() {
+    if (INetPlay* net = Net()) {
+        net->OpenWindow();
+        return;
+    }
+    if (!NetWindow) return;
+    NetWindow->ShowUnavailable(NetErrorNow);
+    if (!NetWindow->isVisible()) NetWindow->show();
 }
 
 void TMatchFlow::HoldNames(bool held) {

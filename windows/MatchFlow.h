@@ -23,6 +23,7 @@
 #include "core/Random.h"
 #include "core/Side.h"
 #include "windows/Dialogs.h"
+#include "windows/NetPlay.h"
 #include "windows/Seats.h"
 
 namespace zel {
@@ -45,15 +46,14 @@ class TfmExit;
 class TfmWinner;
 class TfmAbout;
 class TfmNet;
-class TNetFlow;
 
-class TMatchFlow : public QObject, public zel::IMatchObserver {
+class TMatchFlow : public QObject, public zel::IMatchObserver, public INetTable {
     Q_OBJECT
   public:
     explicit TMatchFlow(zel::TMatch& match, QObject* parent = nullptr);
     ~TMatchFlow() override;
 
-    zel::TMatch& Match() { return Game; }
+    zel::TMatch& Match() override { return Game; }
     // The game's sound events (they read the main window's switches and the winner window).
     zel::snd::TSoundEvents& Sounds() { return *SoundEvents; }
     TWindowList& Windows() { return List; }
@@ -78,34 +78,37 @@ class TMatchFlow : public QObject, public zel::IMatchObserver {
 
     // What was done at the table: a person's clicks and keys come here through the windows,
     // a seat calls them itself.
-    void AcknowledgeHandover(); // the handover window's "OK"
-    void PressDraw();           // "ПУСК", then "СТОП"
-    void Rip(int col, int row); // a left press on the tile at that cell
+    void AcknowledgeHandover() override; // the handover window's "OK"
+    void PressDraw() override;           // "ПУСК", then "СТОП"
+    void Rip(int col, int row) override; // a left press on the tile at that cell
 
-    // Network play (NetFlow): a draw stopped at a count drawn at the other machine.
-    void StopDrawAt(int count);
+    // Network play (NetFlow), whose "Играть !", "Еще раз" and restart handlers are INetTable's:
+    // a draw stopped at a count drawn at the other machine.
+    void StopDrawAt(int count) override;
     // Each match is dealt from this source (null: the match's own).
-    void SetDealSource(zel::IRandomSource* deal) { Deal = deal; }
-    // Set, the names window's "Играть !" comes here instead of starting the match, and the
-    // winner window's "Еще раз" instead of opening the names window.
-    std::function<void(const QString& name1, const QString& name2)> PlayHandler;
-    std::function<void()> AgainHandler;
-    // The restart window's "Да", before the names window opens.
-    std::function<void()> RestartHandler;
+    void SetDealSource(zel::IRandomSource* deal) override { Deal = deal; }
     // Starts a match with these names, as "Играть !" does.
-    void StartMatchWithNames(const QString& name1, const QString& name2);
+    void StartMatchWithNames(const QString& name1, const QString& name2) override;
     // The names window: the side whose name comes from the other machine, and that name.
-    void SetRemotePlayer(std::optional<TSide> side, const QString& name = {});
+    void SetRemotePlayer(std::optional<TSide> side, const QString& name = {}) override;
     // "Играть !" was pressed and the other machine is awaited: the names window waits.
-    void ShowNamesWaiting(bool waiting);
+    void ShowNamesWaiting(bool waiting) override;
     // Whatever the match left open goes, and the names window comes back.
-    void BackToNames();
+    void BackToNames() override;
     // The names window, up or on its way, waits hidden while the network window or a message
     // is in charge, and comes back when released.
-    void HoldNames(bool held);
+    void HoldNames(bool held) override;
     // A line in the main window's status bar.
-    void ShowStatus(const QString& text);
-    TNetFlow* Net() const { return NetPlay.get(); }
+    void ShowStatus(const QString& text) override;
+    // The network play, its module loaded the first time it is asked for; null when the module
+    // cannot be loaded (NetError() says why) or before the network window is attached.
+    INetPlay* Net();
+    bool NetLoaded() const { return NetPlay != nullptr; }
+    const QString& NetError() const { return NetErrorNow; }
+    // Runs once the module's network play is made, before it does anything (tests).
+    std::function<void(INetPlay& net)> NetPlayLoaded;
+    // "Сетевая игра…": the network window, or in it why network play is not available.
+    void OpenNetwork();
     // The side the person plays against the computer, as the names window chose it last.
     TSide PersonSide() const { return PersonSideNow; }
 
@@ -113,21 +116,21 @@ class TMatchFlow : public QObject, public zel::IMatchObserver {
     ISeat& Seat(TSide side) { return *Seats[side]; }
     // A seat of the caller's for the side from the next match on, whatever the menu says (a
     // player at another machine); null gives the side back to the menu's choice.
-    void SetFixedSeat(TSide side, ISeat* seat) { FixedSeats[side] = seat; }
+    void SetFixedSeat(TSide side, ISeat* seat) override { FixedSeats[side] = seat; }
     TComputerSeat& ComputerSeat(TSide side) { return *Computers[side]; }
     bool ComputerPlays(TSide side) const { return Seats[side] == Computers[side].get(); }
     // The computer's side in a match of the computer against the person at this machine.
     std::optional<TSide> ComputerAgainstPerson() const;
     // Whether a seat's step must wait: a dialog is up or a new match is on its way; with
     // needMain, also while the main window is disabled.
-    bool HeldUp(bool needMain) const;
+    bool HeldUp(bool needMain) const override;
     // The computer's yellow frame over a cell of the field, scrolled into view, or none.
-    void MarkCell(int col, int row);
+    void MarkCell(int col, int row) override;
     // The computer's rip about to be torn: its tile and the cells it tears along with it.
     void MarkRip(int col, int row);
-    void HideMark();
+    void HideMark() override;
     // The draw's tick, in milliseconds.
-    int DrawInterval() const;
+    int DrawInterval() const override;
 
     // "Демонстрация": the computer plays both sides at the menu's strength. Anything the person
     // does on the field, F2 and "Выход" end it.
@@ -224,7 +227,9 @@ class TMatchFlow : public QObject, public zel::IMatchObserver {
     zel::IRandomSource* Deal = nullptr;
     std::optional<TSide> RemoteSide;
     QString RemoteName;
-    std::unique_ptr<TNetFlow> NetPlay;
+    QPointer<TfmNet> NetWindow;
+    std::unique_ptr<INetPlay> NetPlay;
+    QString NetErrorNow;
     bool NamesHeld = false; // the names window waits for the network window
 };
 

@@ -14,9 +14,7 @@
 #include "net/Protocol.h"
 #include "net/Texts.h"
 #include "windows/Forms.h"
-#include "windows/MatchFlow.h"
 #include "windows/NetSeat.h"
-#include "windows/NetUnit.h"
 
 namespace zel::win {
 
@@ -47,17 +45,8 @@ QString OrDefault(const QString& name, const char* fallback) {
 }
 } // namespace
 
-TNetFlow::TNetFlow(TMatchFlow& flow, TfmNet& window) : Flow(flow), Window(&window) {
-    connect(&window, &TfmNet::HostClicked, this, [this](const QString& name, const QString& port) {
-        Host(port.isEmpty() ? zel::net::DefaultPort : port.toUShort(), {}, name);
-    });
-    connect(&window, &TfmNet::JoinClicked, this,
-            [this](const QString& name, const QString& address, const QString& code) {
-                Join(address, code, name);
-            });
-    connect(&window, &TfmNet::CancelClicked, this, &TNetFlow::Cancel);
-    connect(&window, &TfmNet::Hidden, this, [this] { Browse(false); });
-}
+TNetFlow::TNetFlow(INetTable& flow, INetWindow& window)
+    : Flow(flow), WindowCalls(window), WindowAlive(window.Widget()) {}
 
 TNetFlow::~TNetFlow() {
     // The other machine is told; the flow, being taken down with this, is not called back.
@@ -66,9 +55,15 @@ TNetFlow::~TNetFlow() {
     SessionNow->Leave();
 }
 
+void TNetFlow::KeepToLoopback() {
+    ListenAddress = QHostAddress::LocalHost;
+    JoinLoopbackOnly = true;
+    UseAvahi = false;
+}
+
 void TNetFlow::OpenWindow() {
-    if (!Window) return;
-    if (!Window->isVisible()) Window->show();
+    if (!WindowAlive) return;
+    if (!WindowAlive->isVisible()) WindowAlive->show();
     Browse(true);
 }
 
@@ -96,12 +91,12 @@ bool TNetFlow::Host(quint16 port, const QString& code, const QString& name) {
     });
     connect(HostNow.get(), &zel::net::TNetHost::LockChanged, this,
             [this](bool locked, const QString& text) {
-                if (Window) Window->ShowLockout(locked ? text : QString());
+                if (INetWindow* window = Window()) window->ShowLockout(locked ? text : QString());
             });
-    if (Window) {
-        Window->ShowError({});
-        Window->ShowHosting(OwnAddresses(), HostNow->Port(), joinCode);
-        Window->ShowWaitingText(text::WaitingForGuest());
+    if (INetWindow* window = Window()) {
+        window->ShowError({});
+        window->ShowHosting(OwnAddresses(), HostNow->Port(), joinCode);
+        window->ShowWaitingText(text::WaitingForGuest());
     }
     if (UseAvahi) {
         Publisher = std::make_unique<zel::net::TAvahiPublisher>();
@@ -114,7 +109,8 @@ void TNetFlow::Join(const QString& address, const QString& code, const QString& 
     Leave();
     Cancel();
     OpenWindow();
-    if (Window) Window->SetAddress(address, code); // as typed, or as the command line gave them
+    // As typed, or as the command line gave them.
+    if (INetWindow* window = Window()) window->SetAddress(address, code);
     const zel::net::TJoinTarget target = zel::net::ReadJoinForm(address, code);
     if (!target.Where) {
         Failed(target.Error);
@@ -132,9 +128,9 @@ void TNetFlow::Join(const QString& address, const QString& code, const QString& 
     connect(session, &TNetSession::Refused, this,
             [this](zel::net::TRefusal, const QString& text) { Failed(text); });
     connect(session, &TNetSession::ConnectFailed, this, &TNetFlow::Failed);
-    if (Window) {
-        Window->ShowError({});
-        Window->ShowJoining(Connecting);
+    if (INetWindow* window = Window()) {
+        window->ShowError({});
+        window->ShowJoining(Connecting);
     }
     session->Join(*target.Where, code, OrDefault(name, DefaultPlayerName2));
 }
@@ -147,7 +143,7 @@ void TNetFlow::Cancel() {
         SessionNow->deleteLater();
         SessionNow = nullptr;
     }
-    if (Window) Window->ShowIdle();
+    if (INetWindow* window = Window()) window->ShowIdle();
 }
 
 void TNetFlow::StopHosting() {
@@ -158,31 +154,33 @@ void TNetFlow::StopHosting() {
 }
 
 void TNetFlow::Browse(bool on) {
-    if (!on || !Window) {
+    INetWindow* window = Window();
+    if (!on || !window) {
         Browser.reset();
         return;
     }
     if (Browser) return;
     if (!UseAvahi) {
-        Window->ShowCannotSearch(text::CannotSearch());
+        window->ShowCannotSearch(text::CannotSearch());
         return;
     }
-    Window->lsGames->clear();
+    window->ClearGames();
     Browser = std::make_unique<zel::net::TAvahiBrowser>();
     connect(Browser.get(), &zel::net::TAvahiBrowser::GameFound, this,
             [this](const zel::net::TFoundGame& game) {
-                if (!Window) return;
+                INetWindow* window = Window();
+                if (!window) return;
                 const QString where = AddressWithPort(game.Address, game.Port);
-                Window->AddGame(game.ServiceName,
+                window->AddGame(game.ServiceName,
                                 text::ServiceName(game.Player, game.Machine) +
                                     QStringLiteral(" — ") + where,
                                 where);
             });
     connect(Browser.get(), &zel::net::TAvahiBrowser::GameLost, this, [this](const QString& name) {
-        if (Window) Window->RemoveGame(name);
+        if (INetWindow* window = Window()) window->RemoveGame(name);
     });
     connect(Browser.get(), &zel::net::TAvahiBrowser::Unavailable, this, [this](const QString& t) {
-        if (Window) Window->ShowCannotSearch(t);
+        if (INetWindow* window = Window()) window->ShowCannotSearch(t);
     });
     Browser->Start();
 }
@@ -225,9 +223,9 @@ void TNetFlow::Joined(zel::net::TNetSession* session) {
     connect(session, &TNetSession::PeerLeft, this,
             [this](zel::net::TSessionEnd, const QString& text) { Ended(text); });
     connect(session, &TNetSession::ProtocolError, this, &TNetFlow::Ended);
-    if (Window) {
-        Window->ShowIdle();
-        if (Window->isVisible()) Window->close();
+    if (INetWindow* window = Window()) {
+        window->ShowIdle();
+        if (WindowAlive->isVisible()) WindowAlive->close();
     }
     Flow.BackToNames();
 }
@@ -268,7 +266,7 @@ void TNetFlow::Ended(const QString& text) {
     Flow.AgainHandler = nullptr;
     Flow.RestartHandler = nullptr;
     Flow.SetDealSource(nullptr);
-    Flow.SetRemotePlayer(std::nullopt);
+    Flow.SetRemotePlayer(std::nullopt, {});
     Flow.ShowNamesWaiting(false);
     Flow.BackToNames();
     if (text.isEmpty()) return;
@@ -283,9 +281,9 @@ void TNetFlow::Failed(const QString& text) {
         SessionNow->deleteLater();
         SessionNow = nullptr;
     }
-    if (Window) {
-        Window->ShowIdle();
-        Window->ShowError(text);
+    if (INetWindow* window = Window()) {
+        window->ShowIdle();
+        window->ShowError(text);
     }
     if (ExitOnFailure) Notify(text, [] { QCoreApplication::exit(1); });
 }
@@ -307,3 +305,13 @@ void TNetFlow::Notify(const QString& text, std::function<void()> answered) {
 }
 
 } // namespace zel::win
+
+// The module's entries (windows/NetPlay.h).
+extern "C" Q_DECL_EXPORT const char* zelvary_net_play_version() {
+    return ZELVARY_VERSION;
+}
+
+extern "C" Q_DECL_EXPORT zel::win::INetPlay* zelvary_make_net_play(zel::win::INetTable& table,
+                                                                   zel::win::INetWindow& window) {
+    return new zel::win::TNetFlow(table, window);
+}

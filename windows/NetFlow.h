@@ -4,17 +4,20 @@
 // The match flow's network part: hosting or joining from the network window or the command
 // line, the names of a network match, its start on the shared deal, "Еще раз" on both machines,
 // and its end for both when either player leaves. The other machine's player sits at his side
-// as a TRemoteSeat; the flow plays everything else as it always does.
+// as a TRemoteSeat; the flow plays everything else as it always does. It lives in the network
+// module and reaches the flow and the window through their interfaces (windows/NetPlay.h).
 
 #include <QHostAddress>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
 
 #include "net/Session.h"
+#include "windows/NetPlay.h"
 #include "windows/NetSeat.h"
 
 namespace zel::net {
@@ -26,24 +29,19 @@ class TDealRandom;
 
 namespace zel::win {
 
-class TMatchFlow;
-class TfmNet;
-
-class TNetFlow : public QObject {
+class TNetFlow : public QObject, public INetPlay {
     Q_OBJECT
   public:
-    TNetFlow(TMatchFlow& flow, TfmNet& window);
+    TNetFlow(INetTable& flow, INetWindow& window);
     ~TNetFlow() override; // leaves a network match under way
 
-    // "Сетевая игра…".
-    void OpenWindow();
-    // Hosts on the port (0: any free one) with the code (empty: a fresh one); false, with the
-    // reason shown, when the port cannot be opened.
-    bool Host(quint16 port, const QString& code = {}, const QString& name = {});
-    // Joins the game at the address ("host", "host:port", IPv4 or IPv6) with its code.
-    void Join(const QString& address, const QString& code, const QString& name = {});
-    // Stops hosting or joining before a match.
-    void Cancel();
+    void OpenWindow() override;
+    bool Host(quint16 port, const QString& code = {}, const QString& name = {}) override;
+    void Join(const QString& address, const QString& code, const QString& name = {}) override;
+    void Cancel() override;
+    void StopBrowsing() override { Browse(false); }
+    void SetExitOnFailure(bool on) override { ExitOnFailure = on; }
+    void KeepToLoopback() override;
     // Leaves the network match: the other player is told, this machine plays on by itself.
     void Leave();
 
@@ -78,8 +76,12 @@ class TNetFlow : public QObject {
     void StopHosting();
     void Browse(bool on);
 
-    TMatchFlow& Flow;
-    QPointer<TfmNet> Window;
+    // The window while it exists.
+    INetWindow* Window() const { return WindowAlive ? &WindowCalls : nullptr; }
+
+    INetTable& Flow;
+    INetWindow& WindowCalls;
+    QPointer<QWidget> WindowAlive;
     std::unique_ptr<zel::net::TNetHost> HostNow;
     std::unique_ptr<zel::net::TAvahiPublisher> Publisher;
     std::unique_ptr<zel::net::TAvahiBrowser> Browser;

@@ -22,12 +22,12 @@ class TNetSession;
 
 namespace zel::win {
 
-class TMatchFlow;
+class INetTable;
 
 class TRemoteSeat : public QObject, public ISeat {
     Q_OBJECT
   public:
-    TRemoteSeat(TMatchFlow& flow, zel::net::TNetSession& session, QObject* parent = nullptr);
+    TRemoteSeat(INetTable& flow, zel::net::TNetSession& session, QObject* parent = nullptr);
 
     // Each remote rip is framed this long before it is torn, as the computer's are.
     int MarkMs = TComputerSeat::MarkMs;
@@ -61,7 +61,7 @@ class TRemoteSeat : public QObject, public ISeat {
     void Retry(int ms);
     void TearMarked(int col, int row);
 
-    TMatchFlow& Flow;
+    INetTable& Flow;
     zel::net::TNetSession& Session;
     TSide OwnSide;
     std::deque<TSeatAction> Queue;

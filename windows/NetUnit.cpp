@@ -187,6 +187,19 @@ void TfmNet::ShowError(const QString& text) {
     lbError->setText(text);
 }
 
+void TfmNet::ShowUnavailable(const QString& text) {
+    ShowIdle();
+    btHost->setEnabled(false);
+    btJoin->setEnabled(false);
+    edPort->setEnabled(false);
+    lsGames->clear();
+    lbError->setText(text);
+}
+
+void TfmNet::ClearGames() {
+    lsGames->clear();
+}
+
 void TfmNet::AddGame(const QString& key, const QString& text, const QString& address) {
     RemoveGame(key);
     auto* item = new QListWidgetItem(text, lsGames);

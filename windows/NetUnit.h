@@ -6,13 +6,14 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "windows/NetPlay.h"
 #include "windows/widgets/DialogParts.h"
 
 namespace zel::win {
 
 // "Сетевая игра…": host a game (its addresses, port and join code while it waits for the
 // other player) or join one, found on the local network or typed as an address, with the code.
-class TfmNet : public TDialogForm {
+class TfmNet : public TDialogForm, public INetWindow {
     Q_OBJECT
   public:
     explicit TfmNet(QWidget* parent = nullptr);
@@ -37,16 +38,21 @@ class TfmNet : public TDialogForm {
     static inline const QString TextJoin = QStringLiteral("Подключиться");
 
     // What the flow has the window show.
-    void ShowHosting(const QStringList& addresses, quint16 port, const QString& code);
-    void ShowWaitingText(const QString& text);
-    void ShowLockout(const QString& text); // empty: none
-    void ShowJoining(const QString& text); // "Подключаемся…", empty when over
-    void ShowIdle();                       // neither hosting nor joining
-    void ShowError(const QString& text);
-    void AddGame(const QString& key, const QString& text, const QString& address);
-    void RemoveGame(const QString& key);
-    void ShowCannotSearch(const QString& text);
-    void SetAddress(const QString& address, const QString& code);
+    QWidget* Widget() override { return this; }
+    void ShowHosting(const QStringList& addresses, quint16 port, const QString& code) override;
+    void ShowWaitingText(const QString& text) override;
+    void ShowLockout(const QString& text) override; // empty: none
+    void ShowJoining(const QString& text) override; // "Подключаемся…", empty when over
+    void ShowIdle() override;                       // neither hosting nor joining
+    void ShowError(const QString& text) override;
+    void ClearGames() override;
+    void AddGame(const QString& key, const QString& text, const QString& address) override;
+    void RemoveGame(const QString& key) override;
+    void ShowCannotSearch(const QString& text) override;
+    void SetAddress(const QString& address, const QString& code) override;
+    // Network play cannot be had (its module is missing): the reason, and nothing to press
+    // but "Закрыть".
+    void ShowUnavailable(const QString& text);
     QString PlayerName() const;
 
   signals:

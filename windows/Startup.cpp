@@ -32,7 +32,6 @@
 #include "windows/MainUnit.h"
 #include "windows/MatchFlow.h"
 #include "windows/NamesUnit.h"
-#include "windows/NetFlow.h"
 #include "windows/NetUnit.h"
 #include "windows/RestartUnit.h"
 #include "windows/WinrUnit.h"
@@ -125,22 +124,29 @@ bool TProgram::CreateWindows() {
 }
 
 int TProgram::Run() {
-    if (!CreateWindows()) {
+    const auto fail = [this](const QString& message) {
         if (ShowError)
-            ShowError(Error);
+            ShowError(message);
         else
-            QMessageBox::critical(nullptr, QString::fromUtf8(ApplicationTitle), Error);
+            QMessageBox::critical(nullptr, QString::fromUtf8(ApplicationTitle), message);
         return 1;
-    }
+    };
+    if (!CreateWindows()) return fail(Error);
+    // Network play's module is loaded only when the command line asks for it.
+    INetPlay* net = Network.Kind == TNetCommand::nkNone ? nullptr : MatchFlow->Net();
+    // As a failed join: the reason, then exit code 1.
+    if (Network.Kind == TNetCommand::nkJoin && !net) return fail(MatchFlow->NetError());
     if (Demonstration) MatchFlow->StartDemonstration();
     MainWindow()->show();
-    if (TNetFlow* net = MatchFlow->Net()) {
-        if (Network.Kind == TNetCommand::nkHost)
+    if (Network.Kind == TNetCommand::nkHost) {
+        if (net)
             net->Host(Network.Port ? Network.Port : zel::net::DefaultPort, Network.Code);
-        if (Network.Kind == TNetCommand::nkJoin) {
-            net->ExitOnFailure = true;
-            net->Join(Network.Address, Network.Code);
-        }
+        else
+            MatchFlow->OpenNetwork(); // the window says why there is no network play
+    }
+    if (net && Network.Kind == TNetCommand::nkJoin) {
+        net->SetExitOnFailure(true);
+        net->Join(Network.Address, Network.Code);
     }
     return QApplication::exec();
 }

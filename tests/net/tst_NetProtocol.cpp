@@ -10,6 +10,7 @@
 #include <QCborArray>
 #include <QCborMap>
 #include <QCborValue>
+#include <QHostAddress>
 #include <QTest>
 
 #include <algorithm>
@@ -40,6 +41,8 @@ class TstNetProtocol : public QObject {
     void framesOutsideTheLengthLimitAreRefused();
     void addressesAreReadAsAPlayerTypesThem_data();
     void addressesAreReadAsAPlayerTypesThem();
+    void ipv6AddressesAsQtNetworkReadsThem_data();
+    void ipv6AddressesAsQtNetworkReadsThem();
     void joinCodesAreSixDigits();
     void theSameSeedDealsTheSameField();
     void theDigestSeesEveryPartOfTheState();
@@ -226,6 +229,48 @@ void TstNetProtocol::addressesAreReadAsAPlayerTypesThem() {
         QCOMPARE(got->Host, expected->Host);
         QCOMPARE(got->Port, expected->Port);
     }
+}
+
+// The program reads an IPv6 address without Qt Network; it takes the same ones Qt Network's
+// sockets would connect to.
+void TstNetProtocol::ipv6AddressesAsQtNetworkReadsThem_data() {
+    QTest::addColumn<QString>("address");
+    for (const char* address : {"::",
+                                "::1",
+                                "1::",
+                                "fe80::1",
+                                "FE80::ABCD",
+                                "fe80::1%eth0",
+                                "fe80::1%1",
+                                "2001:db8::5",
+                                "1:2:3:4:5:6:7:8",
+                                "1:2:3:4:5:6:7::",
+                                "::2:3:4:5:6:7:8",
+                                "::ffff:192.0.2.1",
+                                "1:2:3:4:5:6:1.2.3.4",
+                                "64:ff9b::10.0.0.1",
+                                "1:2:3:4:5:6:7:8:9",
+                                "1:::2",
+                                ":::",
+                                "12345::1",
+                                "g::1",
+                                "::1%",
+                                "%eth0",
+                                "::1.2.3",
+                                "::256.1.1.1",
+                                "1.2.3.4::",
+                                "1:2:3:4:5:6:7",
+                                "2001:db8::5::1",
+                                "[::1]"})
+        QTest::newRow(address) << QString::fromLatin1(address);
+}
+
+void TstNetProtocol::ipv6AddressesAsQtNetworkReadsThem() {
+    QFETCH(QString, address);
+    const bool qt = QHostAddress(address).protocol() == QAbstractSocket::IPv6Protocol;
+    const auto bracketed = ParseHostPort(QStringLiteral("[%1]:47000").arg(address));
+    QCOMPARE(bracketed.has_value(), qt);
+    if (bracketed) QCOMPARE(bracketed->Host, address);
 }
 
 void TstNetProtocol::joinCodesAreSixDigits() {

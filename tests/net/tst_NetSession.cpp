@@ -440,9 +440,8 @@ void TstNetSession::guestWithNoHostIsToldWhy() {
     QSignalSpy failed(&guest, &TNetSession::ConnectFailed);
     guest.Join({QStringLiteral("127.0.0.1"), port}, Code, QStringLiteral("ГОСТЬ"));
     QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, Bound);
-    QCOMPARE(
-        failed.at(0).at(0).toString(),
-        text::CannotReach(QStringLiteral("127.0.0.1"), QAbstractSocket::ConnectionRefusedError));
+    QCOMPARE(failed.at(0).at(0).toString(),
+             text::CannotReach(QStringLiteral("127.0.0.1"), urRefused));
     QCOMPARE(guest.End(), seConnectFailed);
 }
 

@@ -19,6 +19,7 @@ appstreamcli validate-tree --no-net "$root" >/dev/null || fail "appstreamcli val
 
 # Nothing but the game is installed under the prefix.
 extra=$(cd "$root/usr" && find . -type f | grep -v -e '^./games/zelvary$' \
+  -e '^./lib/\(.*/\)\{0,1\}zelvary/libzelvary-netplay\.so$' \
   -e '^./share/games/zelvary/sndTrack/' -e '^./share/games/zelvary/Help/' \
   -e "^./share/applications/$app_id.desktop\$" -e "^./share/metainfo/$app_id.metainfo.xml\$" \
   -e "^./share/icons/hicolor/[0-9x]*/apps/$app_id.png\$" \

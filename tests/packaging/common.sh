@@ -31,6 +31,19 @@ check_tree() {
     fail "the game is not installed as an executable games/zelvary"
   file -b "$root/games/zelvary" | grep -q '^ELF' || fail "games/zelvary is not an ELF program"
 
+  # Network play's module in the library folder's zelvary/, loaded when network play is used:
+  # the game itself needs none of the network libraries.
+  local module
+  module=$(find "$root/lib" -path '*/zelvary/libzelvary-netplay.so' -type f 2>/dev/null | head -n1)
+  if [ -n "$module" ]; then
+    readelf -d "$module" | grep -q 'NEEDED.*libQt6Network' ||
+      fail "the network module does not link Qt Network"
+  else
+    fail "the network module lib/.../zelvary/libzelvary-netplay.so is missing"
+  fi
+  readelf -d "$root/games/zelvary" | grep -q 'NEEDED.*libQt6Network' &&
+    fail "the game itself needs libQt6Network"
+
   for f in $sounds; do
     cmp -s "$source/sndTrack/$f" "$data/sndTrack/$f" ||
       fail "sndTrack/$f is missing or differs from the source"

@@ -89,7 +89,13 @@ TNetPlayer::TNetPlayer(TMatchFlow& flow, TSide side, const QString& name, std::u
 }
 
 TNetFlow& TNetPlayer::Net() {
-    return *Flow.Net();
+    return NetOf(Flow);
+}
+
+TNetFlow& NetOf(TMatchFlow& flow) {
+    INetPlay* net = flow.Net();
+    if (!net) qFatal("%s", qPrintable(flow.NetError()));
+    return static_cast<TNetFlow&>(*net);
 }
 
 // Whatever waits for this player: the names window's "Играть !", a fresh remote seat's pace.

@@ -77,6 +77,9 @@ class TNetPlayer : public QObject {
     bool SeatTuned = false;
 };
 
+// The network part of the program whose flow this is, its module loaded.
+TNetFlow& NetOf(TMatchFlow& flow);
+
 // Monotonic nanoseconds, comparable between processes on this machine.
 qint64 Now();
 

@@ -17,7 +17,6 @@
 #include "windows/GFXUnit.h"
 #include "windows/MainUnit.h"
 #include "windows/NamesUnit.h"
-#include "windows/NetFlow.h"
 #include "windows/RestartUnit.h"
 #include "windows/WinrUnit.h"
 #include "windows/XUnit.h"
@@ -111,12 +110,9 @@ TTestProgram::TTestProgram(std::uint64_t seed, TNamesOpener opener)
     CurrentFlow = Program.Flow();
     // Whatever a test clicks or types, network play stays on this machine: hosting listens on
     // loopback only, a join goes to a loopback address only (no name is looked up), and nothing
-    // is published or browsed on the system's Avahi.
-    if (TNetFlow* net = Flow()->Net()) {
-        net->ListenAddress = QHostAddress::LocalHost;
-        net->JoinLoopbackOnly = true;
-        net->UseAvahi = false;
-    }
+    // is published or browsed on the system's Avahi. The network part is so from the moment
+    // its module is loaded.
+    Flow()->NetPlayLoaded = [](INetPlay& net) { net.KeepToLoopback(); };
     if (opener == noStopped) Flow()->namestimer->stop();
     MainForm->show();
 }

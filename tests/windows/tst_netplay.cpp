@@ -26,6 +26,7 @@
 
 using namespace zel::win;
 using namespace zel::win::testing;
+using zel::win::netplay::NetOf;
 using zel::win::netplay::TNetPlayer;
 
 namespace {
@@ -226,7 +227,7 @@ void TestNetPlay::networkWindowInChargeUntilTheGuestIsIn_data() {
 void TestNetPlay::networkWindowInChargeUntilTheGuestIsIn() {
     QFETCH(bool, fromNamesWindow);
     TTestProgram program(7, noRunning);
-    TNetFlow& net = *Flow()->Net();
+    TNetFlow& net = NetOf(*Flow());
     net.UseAvahi = false;
     net.ListenAddress = QHostAddress::LocalHost;
     QStringList notices;
@@ -302,7 +303,7 @@ void TestNetPlay::networkWindowInChargeUntilTheGuestIsIn() {
 // it was, for the plain game at one table.
 void TestNetPlay::networkWindowFromTheNamesWindowAndBack() {
     TTestProgram program(7, noRunning);
-    Flow()->Net()->UseAvahi = false;
+    NetOf(*Flow()).UseAvahi = false;
     QTRY_VERIFY(NamesForm->isVisible());
     QVERIFY(!MainForm->isEnabled());
     QCOMPARE(NamesForm->btNetwork->text(), Parts(*MainForm).btNetwork->text());
@@ -320,7 +321,7 @@ void TestNetPlay::networkWindowFromTheNamesWindowAndBack() {
     NamesForm->btPlay->click();
     QCOMPARE(QString::fromStdString(Flow()->Match().State().PlayerName[zel::sdRoaches]),
              QStringLiteral("ПЕТЯ"));
-    QVERIFY(!Flow()->Net()->Session());
+    QVERIFY(!NetOf(*Flow()).Session());
 }
 
 void TestNetPlay::programUnderTestJoinsLoopbackOnly_data() {
@@ -349,7 +350,7 @@ void TestNetPlay::programUnderTestJoinsLoopbackOnly() {
 // window says so; "Отмена" stops listening.
 void TestNetPlay::networkWindowHostsShowsTheLockoutAndCancels() {
     TTestProgram program;
-    TNetFlow& net = *Flow()->Net();
+    TNetFlow& net = NetOf(*Flow());
     net.UseAvahi = false;
     net.ListenAddress = QHostAddress::LocalHost;
     Parts(*MainForm).btNetwork->trigger();
@@ -399,9 +400,8 @@ void TestNetPlay::joinFromTheCommandLineThatFailsEndsWithOne_data() {
     QTest::addColumn<bool>("hostThere");
     QTest::addColumn<QString>("reason");
     QTest::newRow("nobody hosts") << false
-                                  << zel::net::text::CannotReach(
-                                         QStringLiteral("127.0.0.1"),
-                                         QAbstractSocket::ConnectionRefusedError);
+                                  << zel::net::text::CannotReach(QStringLiteral("127.0.0.1"),
+                                                                 zel::net::urRefused);
     QTest::newRow("a wrong code") << true << zel::net::text::WrongCode();
 }
 
@@ -426,7 +426,7 @@ void TestNetPlay::joinFromTheCommandLineThatFailsEndsWithOne() {
     bool namesShown = false, netShown = true;
     program.AfterWindowCreated = [&](int window) {
         if (window != TProgram::WindowCount) return;
-        TNetFlow& net = *program.Flow()->Net();
+        TNetFlow& net = NetOf(*program.Flow());
         net.UseAvahi = false;
         net.ShowNotice = [&](const QString& text, std::function<void()> answered) {
             notices << text;

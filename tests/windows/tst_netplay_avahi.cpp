@@ -29,6 +29,7 @@
 
 using namespace zel::win;
 using namespace zel::win::testing;
+using zel::win::netplay::NetOf;
 
 namespace {
 
@@ -58,7 +59,7 @@ int RunChild(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", qPrintable(program.ErrorMessage()));
         return 2;
     }
-    TNetFlow& net = *program.Flow()->Net();
+    TNetFlow& net = NetOf(*program.Flow());
     net.ShowNotice = [](const QString& text, std::function<void()>) { Say("notice " + text); };
     program.MainWindow()->show();
     if (NamesForm->isVisible() || program.Flow()->namestimer->isActive())
