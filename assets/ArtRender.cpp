@@ -1,24 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "assets/ArtRender.h"
 
+#include <QImageReader>
 #include <QPainter>
-#include <QSvgRenderer>
 #include <stdexcept>
 
 namespace zel::art::detail {
 
+namespace {
+QImage ReadLayer(const QString& resource, QSize size) {
+    QImageReader reader(resource, "svg");
+    reader.setAutoDetectImageFormat(false); // the svg plugin alone, not every plugin asked first
+    reader.setScaledSize(size);
+    const QImage layer = reader.read();
+    if (layer.isNull())
+        throw std::runtime_error("cannot render picture " + resource.toStdString() + ": " +
+                                 reader.errorString().toStdString());
+    return layer.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+} // namespace
+
 QImage RenderLayers(const QStringList& resources, QSize size) {
+    if (resources.size() == 1) return ReadLayer(resources.front(), size);
     QImage canvas(size, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::transparent);
     QPainter painter(&canvas);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    for (const QString& resource : resources) {
-        QSvgRenderer renderer(resource);
-        if (!renderer.isValid())
-            throw std::runtime_error("cannot render picture " + resource.toStdString());
-        renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
-    }
+    for (const QString& resource : resources)
+        painter.drawImage(0, 0, ReadLayer(resource, size));
     return canvas;
 }
 

@@ -36,6 +36,7 @@
 #include "windows/RestartUnit.h"
 #include "windows/WinrUnit.h"
 #include "windows/XUnit.h"
+#include "windows/widgets/GameStyle.h"
 
 namespace zel::win {
 
@@ -263,6 +264,7 @@ int RunProgram(int argc, char** argv) {
     ConstructingApplication = true;
     QApplication app(argc, argv);
     ConstructingApplication = false;
+    QApplication::setStyle(new TGameStyle);
     QApplication::setApplicationName(QStringLiteral("zelvary"));
     // No display name: Qt would append it to every window title.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(DesktopFileName));

@@ -50,8 +50,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture: $(field Architecture)"
 
 # Every package the game needs at run time, by its Debian 12 name: the libraries it and its
-# network module link (the xcb platform plugin comes with libqt6gui6), the soundfont and the
-# fonts.
+# network module link (the xcb platform plugin comes with libqt6gui6, the svg image plugin with
+# libqt6svg6), the soundfont and the fonts.
 depends=$(field Depends)
 dep_names=$(echo "$depends" | tr ',|' '\n\n' | sed 's/^ *//; s/[ (].*//' | sort -u)
 for pkg in libqt6widgets6 libqt6gui6 libqt6svg6 libqt6network6 libsdl2-mixer-2.0-0 timgm6mb-soundfont \

@@ -89,11 +89,26 @@ inline QPixmap ScreenPicture(zel::art::EPicture which) {
     return QPixmap::fromImage(zel::art::PictureAt(which, qApp->devicePixelRatio()));
 }
 
+// A label that takes its picture when first shown: the windows made at start-up and shown
+// later (the winner's, the about box) read their pictures only then.
+class TPictureLabel : public QLabel {
+  public:
+    TPictureLabel(QWidget* parent, zel::art::EPicture which) : QLabel(parent), Which(which) {}
+
+  protected:
+    void showEvent(QShowEvent* event) override {
+        if (pixmap().isNull()) setPixmap(ScreenPicture(Which));
+        QLabel::showEvent(event);
+    }
+
+  private:
+    zel::art::EPicture Which;
+};
+
 // A picture at (x, y) in a w x h image, drawn at its own size or stretched to the image.
 inline QLabel* Image(QWidget* parent, zel::art::EPicture which, int x, int y, int w, int h,
                      bool stretch = false) {
-    auto* image = new QLabel(parent);
-    image->setPixmap(ScreenPicture(which));
+    auto* image = new TPictureLabel(parent, which);
     image->setScaledContents(stretch);
     image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     image->setGeometry(x, y, w, h);
