@@ -55,8 +55,16 @@ EPicture TileEPicture(zel::TTileKind kind) {
     return ByKind.at(kind);
 }
 
-// The program icon, each size read from its built-in file when asked for and not kept: the
-// window system takes a copy of every size when a window is shown.
+// The program icon at one of its sides, read from its built-in file when first asked for and
+// shared from then on: the window system asks for every side each time it makes a window.
+QPixmap ProgramIconAt(int side) {
+    static std::map<int, QPixmap> cache;
+    const std::lock_guard lock(CacheLock);
+    QPixmap& slot = cache[side];
+    if (slot.isNull()) slot = QPixmap::fromImage(Baked(BakedIconName(side)));
+    return slot;
+}
+
 class TProgramIconEngine : public QIconEngine {
   public:
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
@@ -69,7 +77,7 @@ class TProgramIconEngine : public QIconEngine {
         const auto* side = std::find_if(std::begin(ProgramIconSides), std::end(ProgramIconSides),
                                         [wanted](int s) { return s >= wanted; });
         if (side == std::end(ProgramIconSides)) --side;
-        QPixmap icon = QPixmap::fromImage(Baked(BakedIconName(*side)));
+        QPixmap icon = ProgramIconAt(*side);
         if (icon.size() != size)
             icon = icon.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         return icon;
