@@ -105,9 +105,7 @@ QImage TReferenceField::Shown(qreal scale, const TTilePictures& scaled) const {
     return shown;
 }
 
-namespace {
-
-const char* const Boards[2] = {R"(
+const char* const MixedBoard = R"(
 +^v<>FR.+^v<>FR.+^vR
 ^v<>FR.+^v<>FR.+^v<F
 v<>FR.+^v<>FR.+^v<>.
@@ -118,7 +116,11 @@ R.+^v<>FR.+^v<>FR.+<
 .+^v<>FR.+^v<>FR.+^>
 +^v<>FR.+^v<>FR.+^vF
 .^v<>FR.+^v<>FR.+^v+
-)",
+)";
+
+namespace {
+
+const char* const Boards[2] = {MixedBoard,
                                R"(
 ^^^^^^^^^^vvvvvvvvvv
 <<<<<<<<<<>>>>>>>>>>

@@ -17,6 +17,9 @@ namespace zel::view::test {
 // Boards drawn as text, in the core tests' alphabet.
 using zel::test::ParseBoard;
 
+// Every kind, empties and insects among the arrows, in all corners.
+extern const char* const MixedBoard;
+
 // Pictures that tell every kind and every pixel apart, none navy except tkEmpty (solid navy).
 // Made in RGB888, the format of the program's tiles.
 TTilePictures PatternPictures();

@@ -13,20 +13,6 @@ using namespace zel::view::test;
 
 namespace {
 
-// Every kind, empties and insects among the arrows, in all corners.
-const char* const MixedBoard = R"(
-+^v<>FR.+^v<>FR.+^vR
-^v<>FR.+^v<>FR.+^v<F
-v<>FR.+^v<>FR.+^v<>.
-<>FR.+^v<>FR.+^v<>F+
->FR.+^v<>FR.+^v<>FR^
-FR.+^v<>FR.+^v<>FR.v
-R.+^v<>FR.+^v<>FR.+<
-.+^v<>FR.+^v<>FR.+^>
-+^v<>FR.+^v<>FR.+^vF
-.^v<>FR.+^v<>FR.+^v+
-)";
-
 const char* const FullBoard = R"(
 ^^^^^^^^^^vvvvvvvvvv
 <<<<<<<<<<>>>>>>>>>>
