@@ -456,8 +456,8 @@ bool TMainForm::FormCloseQuery() {
 QSize TMainForm::OuterSize() const {
     const QRect frame = frameGeometry();
     // Not yet on screen: no frame at all. On screen: the frame the window system reports, or
-    // the design's own while it reports none.
-    if (!isVisible() || frame.size() != size()) return frame.size();
+    // the design's own while it reports none or only a passing one.
+    if (!isVisible() || (frame.size() != size() && FrameIsReal())) return frame.size();
     return Client->size() + DesignFrame;
 }
 

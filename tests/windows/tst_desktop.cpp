@@ -57,6 +57,7 @@ class TstDesktop : public QObject {
     void restoreGivesTheFocusToTheDialogInCharge();
     void dialogMinimisedAloneMinimisesTheGame();
     void restoreAnsweredLateByTheWindowManager();
+    void passingGeometryPlacesNothing();
     void dialogShownWhileMinimisedWaits();
     void modalAboutSurvivesMinimising();
     void letterAlonePressesTheButton_data();
@@ -221,6 +222,38 @@ void TstDesktop::restoreAnsweredLateByTheWindowManager() {
     QVERIFY(XForm->isVisible() && !XForm->IsParked());
     QVERIFY(NamesForm->isVisible() && !NamesForm->IsParked());
     QVERIFY(!Flow()->Sounds().AppMinimized());
+}
+
+// While a window is being mapped, a window manager may report a geometry that does not last
+// (KWin through XWayland: the main window one pixel high, for a moment). The main window is
+// still centred on its real size: worked out from that frame, it went to the middle of the
+// screen by its top-left corner, and the window manager pushed it into the bottom-right one.
+void TstDesktop::passingGeometryPlacesNothing() {
+    TTestProgram p;
+    QVERIFY(p.Created);
+    Flow()->namestimerTimer();
+    QWindow* window = MainForm->windowHandle();
+    QVERIFY(window);
+    const QRect whole = window->geometry();
+    QVERIFY(MainForm->FrameIsReal());
+    const QPoint centred = MainForm->CentredPosition();
+    const QSize outer = MainForm->OuterSize();
+
+    window->setGeometry(QRect(whole.topLeft(), QSize(whole.width(), 1)));
+    QTRY_COMPARE(MainForm->height(), 1);
+    QVERIFY(!MainForm->FrameIsReal());
+    // The frame is not known then: the design's own stands in for it, a few pixels off.
+    const QSize guessed = MainForm->OuterSize();
+    QVERIFY2(qAbs(guessed.width() - outer.width()) <= 8 &&
+                 qAbs(guessed.height() - outer.height()) <= 32,
+             qPrintable(QStringLiteral("%1x%2").arg(guessed.width()).arg(guessed.height())));
+    const QPoint off = MainForm->CentredPosition() - centred;
+    QVERIFY2(qAbs(off.x()) <= 4 && qAbs(off.y()) <= 16,
+             qPrintable(QStringLiteral("%1,%2").arg(off.x()).arg(off.y())));
+
+    window->setGeometry(whole);
+    QTRY_VERIFY(MainForm->FrameIsReal());
+    QCOMPARE(MainForm->CentredPosition(), centred);
 }
 
 void TstDesktop::dialogShownWhileMinimisedWaits() {

@@ -226,10 +226,20 @@ namespace {
 std::optional<QMargins> SeenFrame;
 } // namespace
 
+bool TForm::FrameIsReal() const {
+    const QRect frame = frameGeometry(), client = geometry();
+    if (minimumSize() == maximumSize() && client.size() != minimumSize()) return false;
+    if (!frame.contains(client)) return false;
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                           frame.right() - client.right(), frame.bottom() - client.bottom());
+    return std::max({margins.left(), margins.top(), margins.right(), margins.bottom()}) <=
+           MaxFrameMargin;
+}
+
 void TForm::NoteFrame() const {
     if (!isWindow() || Style == TBorderStyle::bsNone) return;
     const QRect frame = frameGeometry(), client = geometry();
-    if (frame.size() == client.size()) return;
+    if (frame.size() == client.size() || !FrameIsReal()) return;
     SeenFrame = QMargins(client.left() - frame.left(), client.top() - frame.top(),
                          frame.right() - client.right(), frame.bottom() - client.bottom());
 }
@@ -295,6 +305,11 @@ void TForm::showEvent(QShowEvent* event) {
 void TForm::CentreOnRealFrame() {
     if (CentreOnFrame <= 0 || !isVisible() || ScreenRect().isEmpty()) return;
     --CentreOnFrame;
+    // A passing geometry is waited out: a place worked out from it can be anywhere.
+    if (!FrameIsReal()) {
+        QTimer::singleShot(FrameWaitTickMs, this, &TForm::CentreOnRealFrame);
+        return;
+    }
     NoteFrame();
     if (FrameGoal || frameGeometry().size() != size()) {
         const QPoint target = FrameGoal ? *FrameGoal : CentredPosition();

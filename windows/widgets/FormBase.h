@@ -151,6 +151,11 @@ class TForm : public QWidget {
     QPoint CentredPosition() const;
     // Remembers the window manager's frame round this window, if it has one by now.
     void NoteFrame() const;
+    // The window is at its own size and the frame reported round it is whole: round the window,
+    // no side wider than a title bar. While mapping a window some window managers report
+    // passing geometries (KWin through XWayland: the window one pixel high, a frame narrower
+    // than the window); nothing is placed by those.
+    bool FrameIsReal() const;
     // The window with its frame; the main window maps its own.
     virtual QSize OuterSize() const { return frameGeometry().size(); }
 
@@ -202,6 +207,8 @@ class TForm : public QWidget {
     int FrameMoves = 0, FrameSettledTicks = 0;
     QPoint FrameAsked;
     static constexpr int FrameWaitTicks = 100, FrameWaitTickMs = 10;
+    // No window manager here draws a side of its frame wider than this (a title bar, a border).
+    static constexpr int MaxFrameMargin = 100;
     bool ShownBefore = false;
     bool ModalLoopRunning = false;
     std::function<void()> QuitModalLoop;
