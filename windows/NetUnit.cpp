@@ -138,6 +138,9 @@ void TfmNet::FormClose() {
     // Closing the window gives up a game it was hosting or joining.
     emit CancelClicked();
     emit Hidden();
+    // A dialog still up (the exit window, whose close box works behind it) keeps the main
+    // window and the side panel out of reach.
+    if (!OtherVisibleDialogs().empty()) return;
     EnableWindowsBehind(true);
     ActivateMainWindow();
 }

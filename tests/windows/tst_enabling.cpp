@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <functional>
 #include <vector>
@@ -193,6 +194,30 @@ const std::vector<TFlow>& Flows() {
                   },
                   "main+ side+ names+ anno+ restart+ winner+ scroll+ | "},
              }},
+        // The exit window holds the network window disabled; a close box still closes it (a
+        // window manager's close request reaches a disabled window), and the main window must
+        // stay out of reach behind the exit window.
+        {"network window closed behind the exit window",
+         {
+             OpenerFires("main- side- names+ anno+ restart+ winner+ scroll- | names"),
+             {"names Сетевая игра…", [] { Click(NamesForm->btNetwork); },
+              "main- side- names+ anno+ restart+ winner+ scroll- | ",
+              [] { return Require(fmNet->isVisible(), "the network window is up"); }},
+             CloseRequestOnMain("main- side- names- anno+ restart+ winner+ scroll- | exit"),
+             {"network close box",
+              [] {
+                  QCloseEvent event;
+                  QSpontaneKeyEvent::setSpontaneous(&event);
+                  QApplication::sendEvent(fmNet->windowHandle(), &event);
+              },
+              "main- side- names- anno+ restart+ winner+ scroll- | exit",
+              [] { return Require(!fmNet->isVisible(), "the network window is closed"); }},
+             // As after the network window's own "Закрыть": the names window is on its way.
+             {"exit Нет", [] { Click(fmExit->btNet); },
+              "main+ side+ names+ anno+ restart+ winner+ scroll- | ",
+              [] { return Require(Flow()->namestimer->isActive(), "the opener started"); }},
+             OpenerFires("main- side- names+ anno+ restart+ winner+ scroll- | names"),
+         }},
         // Last: the program ends.
         {"5 exit Да", MatchStart() +
                           std::vector<TStep>{
