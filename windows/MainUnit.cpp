@@ -413,7 +413,8 @@ QWidget* TMainForm::Mark() const {
 }
 
 void TMainForm::SpeakHint(int col, int row) {
-    ShowMessage(HintPrefix + zel::view::TFieldImage::CellPosition({col, row}));
+    ShowMessage(HintPrefix +
+                zel::view::TFieldImage::CellPosition({std::uint8_t(col), std::uint8_t(row)}));
 }
 
 void TMainForm::EnableHint(bool enabled) {
