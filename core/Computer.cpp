@@ -223,6 +223,20 @@ class TJudge {
         return (sum + NextTurnWeight * ours) / MaxRipsPerTurn;
     }
 
+    // A position with our turn next: the energies, and our next turn guessed on this grid with
+    // its count from 1 to 5, each as likely.
+    double BeforeOurTurn(const TNode& n) const {
+        if (n.Over) return Decided(n);
+        const std::vector<TRipReach> reaches = ScanRips(n.Grid);
+        std::bitset<FieldCells> dead;
+        const auto next = GreedyRun(n.Grid, reaches, Me, MaxRipsPerTurn, dead);
+        double ours = 0;
+        for (int count = 1; count <= MaxRipsPerTurn; ++count)
+            ours += next[count].Damage - next[count].Cost;
+        return Energies(n.Energy[Me], n.Energy[Opponent(Me)]) +
+               NextTurnWeight * ours / MaxRipsPerTurn;
+    }
+
   private:
     TSide Me;
 };
@@ -275,27 +289,144 @@ class TSearch {
     bool Deep;
 };
 
+// "Чемпион" plans the rest of its turn as a sequence of rips on the settled field and meets each
+// plan's end with the opponent's reply, rip by rip on the settled field, for every count the
+// opponent may draw. Children of a node of our turn looked into further, by the depth in the
+// turn (the last rip of the turn at the root: all of them); the rest rank below every one
+// looked into. Wider did not play measurably better on the match tool and costs time.
+constexpr std::array<int, MaxRipsPerTurn> ChampionWidth = {8, 3, 2, 1, 1};
+constexpr double NotLookedInto = 1e7; // beyond any value a looked-into rip can have
+
+class TPlanner {
+  public:
+    explicit TPlanner(TSide me) : Judge(me), Me(me) {}
+
+    std::vector<double> RootValues(const TNode& root, const std::vector<int>& cells) {
+        return Values(root, cells, 0);
+    }
+
+  private:
+    std::vector<double> Values(const TNode& n, const std::vector<int>& cells, int depth) {
+        std::vector<TNode> children;
+        children.reserve(cells.size());
+        std::vector<double> guess(cells.size());
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            children.push_back(Box.Rip(n, cells[i]));
+            const TNode& c = children.back();
+            const int mine = c.Over || c.ToMove != n.ToMove ? 0 : c.RipsLeft;
+            guess[i] = Judge.Estimate(c, mine);
+        }
+        std::vector<std::size_t> order(cells.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        const bool lastAtRoot = depth == 0 && n.RipsLeft <= 1;
+        const std::size_t width =
+            lastAtRoot ? order.size()
+                       : std::min<std::size_t>(ChampionWidth[std::min(depth, MaxRipsPerTurn - 1)],
+                                               order.size());
+        std::partial_sort(order.begin(), order.begin() + width, order.end(),
+                          [&](std::size_t a, std::size_t b) { return guess[a] > guess[b]; });
+        std::vector<double> values(cells.size());
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            values[i] = guess[i] - NotLookedInto;
+        for (std::size_t k = 0; k < width; ++k) {
+            const std::size_t i = order[k];
+            const TNode& c = children[i];
+            if (c.Over) {
+                values[i] = Judge.Decided(c);
+            } else if (c.ToMove != Me) {
+                values[i] = Reply(c);
+            } else {
+                const std::vector<double> deeper = Values(c, PlainCells(c.Grid), depth + 1);
+                values[i] = *std::max_element(deeper.begin(), deeper.end());
+            }
+        }
+        return values;
+    }
+
+    // The opponent's turn from `n`, its count 1 to 5 each as likely: it takes the rip worth most
+    // right now on the settled field, again and again; each count ends in our turn.
+    double Reply(TNode n) {
+        const TSide them = n.ToMove;
+        double sum = 0;
+        for (int count = 1; count <= MaxRipsPerTurn; ++count) {
+            if (!n.Over) {
+                int best = -1, bestScore = 0;
+                for (int j = 0; j < FieldCells; ++j) {
+                    if (!IsPlain(n.Grid[j])) continue;
+                    const TCell t = CellOf(j);
+                    const int score = ImmediateRipScore(n.Grid, t.Col, t.Row, them);
+                    if (best < 0 || score > bestScore) {
+                        best = j;
+                        bestScore = score;
+                    }
+                }
+                n.RipsLeft = MaxRipsPerTurn + 1; // the turn goes on as long as the count says
+                if (best >= 0) n = Box.Rip(n, best);
+            }
+            sum += Judge.BeforeOurTurn(n);
+        }
+        return sum / MaxRipsPerTurn;
+    }
+
+    TSandbox Box;
+    TJudge Judge;
+    TSide Me;
+};
+
+// The lookahead yardstick: each rip at what it gains now plus the best single rip that follows
+// it on the settled field, its own next rip while it has rips left, else the opponent's best
+// first reply taken off.
+std::vector<double> LookaheadValues(const TNode& root, const std::vector<int>& cells) {
+    TSandbox box;
+    const TSide me = root.ToMove;
+    std::vector<double> values(cells.size());
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const TCell c = CellOf(cells[i]);
+        const TNode child = box.Rip(root, cells[i]);
+        double follow = 0;
+        if (!child.Over) {
+            bool any = false;
+            int best = 0;
+            for (int j = 0; j < FieldCells; ++j) {
+                if (!IsPlain(child.Grid[j])) continue;
+                const TCell t = CellOf(j);
+                const int score = ImmediateRipScore(child.Grid, t.Col, t.Row, child.ToMove);
+                if (!any || score > best) best = score;
+                any = true;
+            }
+            follow = child.ToMove == me ? best : -best;
+        }
+        values[i] = ImmediateRipScore(root.Grid, c.Col, c.Row, me) + follow;
+    }
+    return values;
+}
+
+// The yardsticks by the match tool's names; the strengths go by their numbers.
+struct TYardstick {
+    TPlayerKind Kind;
+    std::string_view Name;
+};
+constexpr TYardstick Yardsticks[] = {
+    {pkRandom, "random"}, {pkGreedy, "greedy"}, {pkLookahead, "lookahead"}};
+constexpr std::string_view StrengthNumbers = "123456789";
+static_assert(MaxStrength <= static_cast<int>(StrengthNumbers.size()));
+
 } // namespace
 
 std::optional<TPlayerKind> ParsePlayerKind(std::string_view text) {
-    for (TPlayerKind k : {pkRandom, pkGreedy, pkNovice, pkAmateur, pkMaster})
-        if (text == PlayerKindName(k)) return k;
+    for (const TYardstick& y : Yardsticks)
+        if (text == y.Name) return y.Kind;
+    for (int i = 0; i < MaxStrength; ++i)
+        if (text == StrengthNumbers.substr(i, 1)) return Strengths[i].Player;
     return std::nullopt;
 }
 
 std::string_view PlayerKindName(TPlayerKind kind) {
-    switch (kind) {
-    case pkRandom:
-        return "random";
-    case pkGreedy:
-        return "greedy";
-    case pkNovice:
-        return "1";
-    case pkAmateur:
-        return "2";
-    case pkMaster:
-        return "3";
-    }
+    for (const TYardstick& y : Yardsticks)
+        if (kind == y.Kind) return y.Name;
+    for (int i = 0; i < MaxStrength; ++i)
+        if (kind == Strengths[i].Player) return StrengthNumbers.substr(i, 1);
     return "?";
 }
 
@@ -333,6 +464,14 @@ TRipWeighing WeighRips(TPlayerKind kind, const TMatchState& state) {
             w.Values[i] = ImmediateRipScore(state.Grid, c.Col, c.Row, me);
         }
         break;
+    case pkLookahead:
+        w.Values = LookaheadValues(NodeFrom(state), w.Cells);
+        break;
+    case pkChampion: {
+        TPlanner planner(me);
+        w.Values = planner.RootValues(NodeFrom(state), w.Cells);
+        break;
+    }
     case pkAmateur:
     case pkMaster: {
         TSearch search(me, kind == pkMaster);

@@ -6,30 +6,58 @@
 #include "core/Side.h"
 #include "core/TileKind.h"
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 namespace zel {
 
-// Who chooses the rips. The three strengths are what the windows offer; random and greedy are
-// the yardsticks they are measured against.
+// Who chooses the rips. The strengths are what the windows offer; random, greedy and lookahead
+// are the yardsticks they are measured against.
 enum TPlayerKind : std::uint8_t {
-    pkRandom,  // any plain tile, uniformly
-    pkGreedy,  // the rip worth most right now, ties at random
-    pkNovice,  // strength 1
-    pkAmateur, // strength 2
-    pkMaster,  // strength 3
+    pkRandom,    // any plain tile, uniformly
+    pkGreedy,    // the rip worth most right now, ties at random
+    pkNovice,    // "Новичок"
+    pkAmateur,   // "Любитель"
+    pkMaster,    // "Мастер"
+    pkLookahead, // the rip worth most now plus the best single rip that follows it
+    pkChampion,  // "Чемпион"
 };
 
-inline constexpr int MinStrength = 1;
-inline constexpr int MaxStrength = 3;
+// One strength of the computer: its name as the windows and the rules show it (UTF-8), who
+// plays it, and the object name of its item in the menu's "Сила компьютера".
+struct TStrength {
+    std::string_view Name;
+    TPlayerKind Player;
+    std::string_view MenuItem;
+};
 
-constexpr TPlayerKind StrengthPlayer(int strength) {
-    return strength <= 1 ? pkNovice : (strength == 2 ? pkAmateur : pkMaster);
+// The strengths, weakest first: strength n is row n - 1. The menu, the names window, the seats
+// and the match tool (which spells strength n as the number n) all read this table.
+inline constexpr std::array<TStrength, 4> Strengths{{
+    {"Новичок", pkNovice, "btNovice"},
+    {"Любитель", pkAmateur, "btAmateur"},
+    {"Мастер", pkMaster, "btMaster"},
+    {"Чемпион", pkChampion, "btChampion"},
+}};
+
+inline constexpr int MinStrength = 1;
+inline constexpr int MaxStrength = static_cast<int>(Strengths.size());
+// Checked in the menu at start.
+inline constexpr int DefaultStrength = 2;
+
+constexpr int ClampedStrength(int strength) {
+    return strength < MinStrength ? MinStrength : (strength > MaxStrength ? MaxStrength : strength);
 }
 
-// "random", "greedy", "1", "2", "3" as the match tool spells them.
+constexpr TPlayerKind StrengthPlayer(int strength) {
+    return Strengths[ClampedStrength(strength) - 1].Player;
+}
+
+// "random", "greedy", "lookahead" and the strengths' numbers "1", "2", ... as the match tool
+// spells them.
 std::optional<TPlayerKind> ParsePlayerKind(std::string_view text);
 std::string_view PlayerKindName(TPlayerKind kind);
 

@@ -10,6 +10,7 @@
 
 #include <array>
 
+#include "core/Computer.h"
 #include "core/Side.h"
 #include "view/FieldInput.h"
 #include "windows/widgets/FormBase.h"
@@ -59,9 +60,11 @@ inline const std::array<QColor, zel::SideCount> SideColour{clNavy, clMaroon};
 inline const std::array<QString, zel::SideCount> PlayerTitle{QStringLiteral("ИГРОК 1"),
                                                              QStringLiteral("ИГРОК 2")};
 
-// The computer's strengths by name, "Новичок" for strength 1 up to "Мастер" for 3.
-inline const std::array<QString, 3> StrengthName{
-    QStringLiteral("Новичок"), QStringLiteral("Любитель"), QStringLiteral("Мастер")};
+// The name of the computer's strength 1.. (clamped), as the core's table has it.
+inline QString StrengthName(int strength) {
+    const std::string_view name = zel::Strengths[zel::ClampedStrength(strength) - 1].Name;
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
 
 // The side panel's dock: left of the main window, one pixel apart, while player 1 moves.
 inline constexpr int SidePanelDockGap = 56;

@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <string>
+
 #include "windows/Constants.h"
 
 namespace zel::win {
@@ -66,11 +68,12 @@ TMainMenu::TMainMenu(QWidget* window) : QObject(window) {
     btComputer = Switch(N6, QStringLiteral("Против компьютера"), false, "btComputer");
     mmStrength = Named(N6->addMenu(QStringLiteral("Сила компьютера")), "mmStrength");
     auto* strengths = new QActionGroup(this);
-    btNovice = Switch(mmStrength, StrengthName[0], false, "btNovice");
-    btAmateur = Switch(mmStrength, StrengthName[1], true, "btAmateur");
-    btMaster = Switch(mmStrength, StrengthName[2], false, "btMaster");
-    for (QAction* item : {btNovice, btAmateur, btMaster})
-        strengths->addAction(item);
+    for (int i = 0; i < zel::MaxStrength; ++i) {
+        const zel::TStrength& row = zel::Strengths[i];
+        StrengthItems[i] = Switch(mmStrength, StrengthName(i + 1), i + 1 == zel::DefaultStrength,
+                                  std::string(row.MenuItem).c_str());
+        strengths->addAction(StrengthItems[i]);
+    }
 
     N7 = Named(MainMenu1->addMenu(QStringLiteral("&Справка")), "N7");
     btContent = Named(N7->addAction(QStringLiteral("Содержание")), "btContent");
@@ -98,7 +101,7 @@ TMainMenu::TMainMenu(QWidget* window) : QObject(window) {
     connect(btSound, &QAction::triggered, this, &TMainMenu::btSoundClick);
     connect(btMusic, &QAction::triggered, this, &TMainMenu::btMusicClick);
     connect(btComputer, &QAction::triggered, this, &TMainMenu::btComputerClick);
-    for (QAction* item : {btNovice, btAmateur, btMaster})
+    for (QAction* item : StrengthItems)
         connect(item, &QAction::triggered, this, &TMainMenu::btComputerClick);
     connect(btWholeField, &QAction::triggered, this, &TMainMenu::WholeFieldChosen);
     connect(N6, &QMenu::aboutToShow, this, &TMainMenu::OptionsOpening);
@@ -122,7 +125,9 @@ bool TMainMenu::ComputerWanted() const {
     return btComputer->isChecked();
 }
 int TMainMenu::ComputerStrength() const {
-    return btNovice->isChecked() ? 1 : (btMaster->isChecked() ? 3 : 2);
+    for (int i = 0; i < zel::MaxStrength; ++i)
+        if (StrengthItems[i]->isChecked()) return i + 1;
+    return zel::DefaultStrength;
 }
 
 void TMainMenu::SilenceSwitches() {
@@ -155,7 +160,7 @@ void TMainMenu::EnableUndo(bool enabled) {
 
 void TMainMenu::ShowComputerChoice(bool on, int strength) {
     btComputer->setChecked(on);
-    if (on) (strength <= 1 ? btNovice : (strength >= 3 ? btMaster : btAmateur))->setChecked(true);
+    if (on) StrengthItems[zel::ClampedStrength(strength) - 1]->setChecked(true);
 }
 
 void TMainMenu::ChooseSmallLayout() {

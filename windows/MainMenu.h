@@ -3,6 +3,10 @@
 
 #include <QObject>
 
+#include <array>
+
+#include "core/Computer.h"
+
 class QAction;
 class QMenu;
 class QMenuBar;
@@ -95,9 +99,8 @@ class TMainMenu : public QObject {
     QAction* btWholeField = nullptr;
     QAction* btComputer = nullptr;
     QMenu* mmStrength = nullptr;
-    QAction* btNovice = nullptr;
-    QAction* btAmateur = nullptr;
-    QAction* btMaster = nullptr;
+    // The strengths' items, weakest first, named by their rows.
+    std::array<QAction*, zel::MaxStrength> StrengthItems{};
     QMenu* N7 = nullptr;
     QAction* btContent = nullptr;
     QAction* btAbout = nullptr;

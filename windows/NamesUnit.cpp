@@ -124,8 +124,8 @@ TNamesForm::TNamesForm(QWidget* parent) : TDialogForm(parent) {
     cbOpponent = new QComboBox(this);
     cbOpponent->setObjectName(QStringLiteral("cbOpponent"));
     cbOpponent->addItem(QStringLiteral("человек"));
-    for (const QString& strength : StrengthName)
-        cbOpponent->addItem(QStringLiteral("компьютер: ") + strength);
+    for (int strength = zel::MinStrength; strength <= zel::MaxStrength; ++strength)
+        cbOpponent->addItem(QStringLiteral("компьютер: ") + StrengthName(strength));
     cbOpponent->setGeometry(84, row, 150, 22);
     cbOpponent->setAccessibleName(QStringLiteral("Соперник"));
     Label3->setBuddy(cbOpponent);
@@ -206,10 +206,9 @@ void TNamesForm::btPlayClick() {
 }
 
 QString TNamesForm::ComputerLabel(zel::TSide side, int strength) {
-    const int index = std::clamp(strength, 1, static_cast<int>(StrengthName.size())) - 1;
     return QStringLiteral("За %1 играет компьютер, сила «%2».")
         .arg(side == zel::sdRoaches ? QStringLiteral("тараканов") : QStringLiteral("мух"),
-             StrengthName[index]);
+             StrengthName(strength));
 }
 
 void TNamesForm::ShowOpponent(const TOpponentChoice& choice) {

@@ -9,6 +9,7 @@
 
 #include <optional>
 
+#include "core/Computer.h"
 #include "core/Side.h"
 #include "windows/widgets/DialogParts.h"
 
@@ -44,10 +45,10 @@ class TNameEdit : public QLineEdit {
 };
 
 // Who plays against whom, as the names window's row chooses it: a person, or the computer at a
-// strength (1..3, as the menu counts them) with the person at PersonSide.
+// strength (1.., as the menu counts them) with the person at PersonSide.
 struct TOpponentChoice {
     bool Computer = false;
-    int Strength = 2;
+    int Strength = zel::DefaultStrength;
     zel::TSide PersonSide = zel::sdRoaches;
     bool operator==(const TOpponentChoice&) const = default;
 };

@@ -211,7 +211,8 @@ void THintWeigher::Ask(const TMatchState& state) {
     AskedGeneration = Generation;
     AskedState = state;
     if (left) emit StaleWeighingDropped();
-    Weigher->setFuture(QtConcurrent::run(WorkerPool, WeighRips, pkMaster, AskedState));
+    Weigher->setFuture(
+        QtConcurrent::run(WorkerPool, WeighRips, StrengthPlayer(MaxStrength), AskedState));
 }
 
 void THintWeigher::Drop() {

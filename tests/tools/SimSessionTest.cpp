@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/sim/SimSession.h"
+#include "core/Computer.h"
 
 #include "tests/core/Board.h"
 
@@ -175,7 +176,7 @@ TEST(SimSession, RefusesBadLinesWithOneErrorAndNoChange) {
         {{}, "rip 3 3\n"},
         {{}, "think"},
         {{}, "think 0"},
-        {{}, "think 4"},
+        {{}, "think " + std::to_string(MaxStrength + 1)},
         {{}, "think +1"},
         {{}, "think 1 1"},
         {{"grid " + Repeat('5', 200)}, "rip 4 4"},

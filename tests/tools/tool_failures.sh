@@ -42,7 +42,7 @@ check "match -n -5" 2 '-n "-5"' "'$match' 1 random -n -5"
 check "match -n +5" 2 '-n "+5"' "'$match' 1 random -n +5"
 check "match -s 2^64" 2 '-s "18446744073709551616": the seed is' \
     "'$match' 1 random -s 18446744073709551616"
-check "match with an unknown player" 2 '"4" is not a player' "'$match' 4 random"
+check "match with an unknown player" 2 '"0" is not a player' "'$match' 0 random"
 check "match with one player" 2 "two players are needed" "'$match' 1"
 check "match -n without a value" 2 "-n needs a value" "'$match' 1 random -n"
 check "match with an unknown option" 2 'unknown option "-q"' "'$match' 1 random -q 3"

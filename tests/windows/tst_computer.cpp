@@ -93,6 +93,16 @@ void TstComputer::menuIsOffAtStart() {
     QCOMPARE(Parts().btNovice->text(), QStringLiteral("Новичок"));
     QCOMPARE(Parts().btAmateur->text(), QStringLiteral("Любитель"));
     QCOMPARE(Parts().btMaster->text(), QStringLiteral("Мастер"));
+    // The strengths weakest first, one checked: "Любитель".
+    const QList<QAction*> strengths = Parts().mmStrength->actions();
+    QStringList texts, names;
+    for (QAction* item : strengths) {
+        texts << item->text();
+        names << item->objectName();
+        QCOMPARE(item->isChecked(), item == Parts().btAmateur);
+    }
+    QCOMPARE(texts, (QStringList{"Новичок", "Любитель", "Мастер", "Чемпион"}));
+    QCOMPARE(names, (QStringList{"btNovice", "btAmateur", "btMaster", "btChampion"}));
     QVERIFY(Parts().N6->actions().contains(Parts().btComputer));
     QVERIFY(Parts().N6->actions().contains(Parts().mmStrength->menuAction()));
 
@@ -110,6 +120,7 @@ void TstComputer::matchStartedFromNamesWindowAlone_data() {
     QTest::newRow("Новичок, the person the roaches") << 1 << int(zel::sdRoaches) << "Новичок";
     QTest::newRow("Любитель, the person the flies") << 2 << int(zel::sdFlies) << "Любитель";
     QTest::newRow("Мастер, the person the flies") << 3 << int(zel::sdFlies) << "Мастер";
+    QTest::newRow("Чемпион, the person the flies") << 4 << int(zel::sdFlies) << "Чемпион";
 }
 
 // At start-up, with the menu waiting behind the names window: the row alone chooses the
@@ -146,8 +157,8 @@ void TstComputer::matchStartedFromNamesWindowAlone() {
     QVERIFY(computerLabel->geometry().right() < computerName->geometry().left());
     // The menu follows the row.
     QVERIFY(Parts().btComputer->isChecked());
-    QAction* items[] = {Parts().btNovice, Parts().btAmateur, Parts().btMaster};
-    for (int i = 0; i < 3; ++i)
+    const QList<QAction*> items = Parts().mmStrength->actions();
+    for (int i = 0; i < items.size(); ++i)
         QCOMPARE(items[i]->isChecked(), i + 1 == strength);
 
     personName->setText(QStringLiteral("ВАСЯ"));

@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 
 #include "assets/Pictures.h"
+#include "core/Computer.h"
 #include "windows/HelpUnit.h"
 
 using namespace zel::win;
@@ -140,6 +141,20 @@ class TstHelp : public QObject {
                                     "ничья",
                                     "Отзывы"})
             QVERIFY2(text.contains(QString::fromUtf8(heading), Qt::CaseInsensitive), heading);
+    }
+
+    // A strength added to the table is added to the rules too; the hint advises with the last.
+    void rulesNameEveryStrength() {
+        THelpForm form;
+        QVERIFY(form.LoadRules(RulesSource));
+        const QString text = form.Browser()->toPlainText().simplified();
+        for (const zel::TStrength& row : zel::Strengths) {
+            const QString name = QString::fromUtf8(row.Name.data(), row.Name.size());
+            QVERIFY2(text.contains(QStringLiteral("«компьютер: %1»").arg(name)), qPrintable(name));
+        }
+        const std::string_view strongest = zel::Strengths.back().Name;
+        QVERIFY(text.contains(QStringLiteral("вырвал бы компьютер силы «%1»")
+                                  .arg(QString::fromUtf8(strongest.data(), strongest.size()))));
     }
 
     void everyPictureOfTheRulesIsTheGamesOwn() {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The seats at the table, seen from the match flow: what a seat is told of its turn and of the
 // other side's, and that its answers go the way a person's clicks go; the demonstration, the
-// computer on both seats; the hint, the computer's choice at "Мастер" framed for a person.
+// computer on both seats; the hint, the choice of the computer at its strongest framed for a
+// person.
 
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -114,7 +115,7 @@ class TstSeats : public QObject {
     void demonstrationPlaysAWholeMatch();
     void keyEndsDemonstration();
     void demoOnTheCommandLine();
-    void hintFramesTheMastersTile();
+    void hintFramesTheStrongestsTile();
 };
 
 void TstSeats::seatIsToldItsTurnAndTheOthers() {
@@ -249,7 +250,7 @@ void TstSeats::demoOnTheCommandLine() {
     QTRY_VERIFY_WITH_TIMEOUT(XForm->btPusk->text() == TXForm::CaptionStop, 4000);
 }
 
-void TstSeats::hintFramesTheMastersTile() {
+void TstSeats::hintFramesTheStrongestsTile() {
     TTestProgram program(55);
     QVERIFY(program.Created);
     StartMatchWithNames();
@@ -262,7 +263,8 @@ void TstSeats::hintFramesTheMastersTile() {
     QVERIFY(Parts().btHint->isEnabled());
 
     zel::TSeededRandom same(TMatchFlow::HintSeed);
-    const std::optional<zel::TCell> master = zel::ChooseRip(zel::pkMaster, Game().State(), same);
+    const std::optional<zel::TCell> master =
+        zel::ChooseRip(zel::StrengthPlayer(zel::MaxStrength), Game().State(), same);
     QVERIFY(master);
     // H on the main window, as in a Cyrillic layout ("р" on that key).
     MainForm->activateWindow();

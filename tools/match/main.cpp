@@ -98,16 +98,27 @@ void Wilson(double p, double n, double& low, double& high) {
     high = std::min(1.0, centre + half);
 }
 
-const char* const UsageText =
-    "usage: zelvary-match PLAYER1 PLAYER2 [-n MATCHES] [-s SEED]\n"
-    "players: random, greedy, 1, 2, 3 (the computer's strengths)\n"
-    "MATCHES: 1..100000000 (default 1000); SEED: 0..18446744073709551615 (default 1)\n"
-    "Matches come in pairs on the same deal and draws, sides swapped.\n"
-    "Exit status: 0 done, 1 a failure, 2 a bad argument, 4 the output could not be written.\n";
+// The players line lists the yardsticks and the strengths from the core's table.
+std::string UsageText() {
+    std::string players;
+    for (TPlayerKind kind : {pkRandom, pkGreedy, pkLookahead})
+        players += std::string(PlayerKindName(kind)) + ", ";
+    for (int i = 0; i < MaxStrength; ++i)
+        players += (i > 0 ? ", " : "") + std::string(PlayerKindName(Strengths[i].Player)) + " " +
+                   std::string(Strengths[i].Name);
+    return "usage: zelvary-match PLAYER1 PLAYER2 [-n MATCHES] [-s SEED]\n"
+           "players: " +
+           players +
+           " (the computer's strengths by number)\n"
+           "MATCHES: 1..100000000 (default 1000); SEED: 0..18446744073709551615 (default 1)\n"
+           "Matches come in pairs on the same deal and draws, sides swapped.\n"
+           "Exit status: 0 done, 1 a failure, 2 a bad argument, 4 the output could not be "
+           "written.\n";
+}
 
 // Names what is wrong with the arguments, then the usage.
 int Usage(const std::string& what) {
-    std::fprintf(stderr, "zelvary-match: %s\n%s", what.c_str(), UsageText);
+    std::fprintf(stderr, "zelvary-match: %s\n%s", what.c_str(), UsageText().c_str());
     return meUsage;
 }
 
@@ -128,7 +139,7 @@ bool Written() {
 int Run(int argc, char** argv) {
     TOptions o;
     if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
-        std::fputs(UsageText, stdout);
+        std::fputs(UsageText().c_str(), stdout);
         return Written() ? meDone : meOutputFailed;
     }
     if (argc < 3) return Usage("two players are needed");
