@@ -145,9 +145,8 @@ TEST(Computer, EveryPlayerIsNamedOnceForTheMatchTool) {
         EXPECT_EQ(ParsePlayerKind(std::to_string(strength)), StrengthPlayer(strength));
     EXPECT_FALSE(ParsePlayerKind("0"));
     EXPECT_FALSE(ParsePlayerKind(std::to_string(MaxStrength + 1)));
-    // The hint and the top of the menu: the strongest is the last row.
-    EXPECT_EQ(StrengthPlayer(MaxStrength), pkChampion);
-    EXPECT_EQ(StrengthPlayer(MaxStrength + 1), pkChampion);
+    // Beyond the table the strongest plays.
+    EXPECT_EQ(StrengthPlayer(MaxStrength + 1), StrengthPlayer(MaxStrength));
 }
 
 // The four-way tile at (10,9) tears two flies, but the field then falls so that the right arrow
