@@ -3,7 +3,7 @@
 // the same state and random numbers, a weighing that comes back after the mark was due (a slow
 // machine, held here by keeping the worker busy) is waited for, and one that outlives its rip
 // (a new match, the end of the program) is dropped. "Подсказка" weighs on a worker of its own the
-// same way: its frame is still the master's tile for the hint's own random numbers, shown once
+// same way: its frame is still the strongest's tile for the hint's own random numbers, shown once
 // the weighing is back, and a rip, a new match or the exit meanwhile leaves nothing of it.
 
 #include <QAbstractButton>
@@ -56,9 +56,9 @@ TComputerSeat& SeatToMove() {
     return Flow()->ComputerSeat(Game().State().CurrentSide);
 }
 
-// The demonstration at "Мастер", the slowest weighing, up to its first rip phase.
-void StartMasterDemonstration() {
-    Parts().btMaster->trigger();
+// The demonstration at the strongest, the slowest weighing, up to its first rip phase.
+void StartStrongestDemonstration() {
+    Parts().mmStrength->actions().last()->trigger();
     Parts().btDemo->trigger();
     Flow()->namestimer->start(); // the opener is stopped under test
     QTRY_VERIFY(Flow()->Demonstrating());
@@ -109,9 +109,9 @@ void PersonsMatchUpToRips() {
     QVERIFY(Parts().btHint->isEnabled());
 }
 
-std::optional<zel::TCell> MastersHint() {
+std::optional<zel::TCell> StrongestsHint() {
     zel::TSeededRandom same(TMatchFlow::HintSeed);
-    return zel::ChooseRip(zel::pkMaster, Game().State(), same);
+    return zel::ChooseRip(zel::StrengthPlayer(zel::MaxStrength), Game().State(), same);
 }
 
 QPoint MarkAt(zel::TCell cell) {
@@ -126,7 +126,7 @@ class TstComputerWorker : public QObject {
     void marksChooseRipsTileOnTimeOrLate();
     void newMatchDropsTheWeighing();
     void exitWhileWeighing();
-    void hintFramesTheMastersTileOnceWeighed();
+    void hintFramesTheStrongestsTileOnceWeighed();
     void hintOutlivedByItsPositionIsDropped_data();
     void hintOutlivedByItsPositionIsDropped();
     void exitWhileTheHintWeighs();
@@ -136,7 +136,7 @@ void TstComputerWorker::marksChooseRipsTileOnTimeOrLate() {
     TTestProgram program(4242);
     QVERIFY(program.Created);
     TWorkerHold hold; // let go before the program goes
-    StartMasterDemonstration();
+    StartStrongestDemonstration();
 
     int checked = 0, late = 0;
     QElapsedTimer clock;
@@ -148,7 +148,8 @@ void TstComputerWorker::marksChooseRipsTileOnTimeOrLate() {
         if (fmWinner->isVisible()) break;
         // The random numbers as they stand now are the ones the pick draws from.
         zel::TScriptedRandom same = program.Random;
-        const auto expected = zel::ChooseRip(zel::pkMaster, Game().State(), same);
+        const auto expected =
+            zel::ChooseRip(zel::StrengthPlayer(zel::MaxStrength), Game().State(), same);
         QVERIFY(expected);
         if (checked % 2 == 1) {
             QTRY_VERIFY(SeatToMove().Weighing());
@@ -176,7 +177,7 @@ void TstComputerWorker::newMatchDropsTheWeighing() {
     TTestProgram program(31);
     QVERIFY(program.Created);
     TWorkerHold hold;
-    StartMasterDemonstration();
+    StartStrongestDemonstration();
     hold.Hold();
     QTRY_VERIFY_WITH_TIMEOUT(RipDue() && SeatToMove().Weighing(), 8000);
     TComputerSeat& seat = SeatToMove();
@@ -206,7 +207,7 @@ void TstComputerWorker::exitWhileWeighing() {
         const auto guard = qScopeGuard([&] {
             if (!releaser.joinable()) hold.Release();
         });
-        StartMasterDemonstration();
+        StartStrongestDemonstration();
         hold.Hold();
         QTRY_VERIFY_WITH_TIMEOUT(RipDue() && SeatToMove().Weighing(), 8000);
         QTest::qWait(TComputerSeat::ThinkMs + 50); // its mark due and waiting
@@ -221,13 +222,13 @@ void TstComputerWorker::exitWhileWeighing() {
     QCoreApplication::processEvents(); // whatever the worker posted finds nobody
 }
 
-void TstComputerWorker::hintFramesTheMastersTileOnceWeighed() {
+void TstComputerWorker::hintFramesTheStrongestsTileOnceWeighed() {
     for (const int seed : {55, 7, 2024}) {
         TTestProgram program(seed);
         QVERIFY(program.Created);
         THintHold hold;
         PersonsMatchUpToRips();
-        const auto expected = MastersHint();
+        const auto expected = StrongestsHint();
         QVERIFY(expected);
         // Held: the question waits on the worker, the windows go on, no frame yet.
         hold.Hold();
@@ -260,7 +261,7 @@ void TstComputerWorker::hintOutlivedByItsPositionIsDropped() {
     QVERIFY(program.Created);
     THintHold hold;
     PersonsMatchUpToRips();
-    const auto hinted = MastersHint();
+    const auto hinted = StrongestsHint();
     QVERIFY(hinted);
     hold.Hold();
     Parts().btHint->trigger();
