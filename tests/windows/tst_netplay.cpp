@@ -132,6 +132,7 @@ class TestNetPlay : public QObject {
     void joinFromTheCommandLineThatFailsEndsWithOne_data();
     void joinFromTheCommandLineThatFailsEndsWithOne();
     void joinFromTheCommandLineEndsOnlyItsOwnFailure();
+    void aLateAnswerToTheJoinsFailureEndsNoMatch();
     void joiningIsShownWhereTheJoinIs();
 };
 
@@ -565,6 +566,56 @@ void TestNetPlay::joinFromTheCommandLineEndsOnlyItsOwnFailure() {
                                                 zel::net::urRefused));
     QCOMPARE(addressLeft, QString::fromUtf8(address));
     QCOMPARE(codeLeft, QString());
+}
+
+// The failed "--join"'s message left unanswered (behind the main window) while the player joins
+// again from the network window and gets in: answered then, it ends nothing.
+void TestNetPlay::aLateAnswerToTheJoinsFailureEndsNoMatch() {
+    zel::net::TNetHost host;
+    QVERIFY(host.Listen(0, Code, QStringLiteral("ХОЗЯИН"), QHostAddress::LocalHost));
+    QTcpServer probe; // a port nobody listens on
+    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+    QByteArray nobody = QStringLiteral("127.0.0.1:%1").arg(probe.serverPort()).toUtf8();
+    probe.close();
+
+    QByteArray code = Code.toUtf8();
+    QByteArray args[] = {"zelvary", "--join", nobody, "--code", code};
+    char* argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data(), args[4].data()};
+    zel::TScriptedRandom random(1);
+    zel::snd::TFakeAudioSystem audio;
+    TProgram program(random, audio);
+    program.Network = NetworkAsked(5, argv);
+    QStringList notices;
+    std::function<void()> late;
+    program.AfterWindowCreated = [&](int window) {
+        if (window != TProgram::WindowCount) return;
+        TNetFlow& net = NetOf(*program.Flow());
+        net.UseAvahi = false;
+        net.ShowNotice = [&](const QString& text, std::function<void()> answered) {
+            notices << text;
+            late = std::move(answered); // not answered yet
+        };
+    };
+    QTimer script;
+    int step = 0;
+    QObject::connect(&script, &QTimer::timeout, [&] {
+        TNetFlow& net = NetOf(*program.Flow());
+        if (step == 0 && notices.size() == 1 && late) {
+            step = 1;
+            fmNet->edAddress->setText(QStringLiteral("127.0.0.1:%1").arg(host.Port()));
+            fmNet->edCode->setText(Code);
+            fmNet->btJoin->click();
+        } else if (step == 1 && net.Session() && net.Session()->Stage() >= zel::net::ssNames) {
+            step = 2;
+            std::exchange(late, {})();
+            QTimer::singleShot(300, [] { QCoreApplication::exit(0); });
+        }
+    });
+    script.start(10);
+    QTimer::singleShot(SafetyMs, [] { QCoreApplication::exit(2); }); // only if it hangs
+    QCOMPARE(program.Run(), 0);
+    QCOMPARE(step, 2);
+    QCOMPARE(notices.size(), 1);
 }
 
 // "Подключаемся…" is told in the box of the join, with its own "Отмена", and nothing of it in
