@@ -154,6 +154,10 @@ int main(int argc, char** argv) {
     if (argc >= 2 &&
         (std::strcmp(argv[1], "--peer") == 0 || std::strcmp(argv[1], "--host-peer") == 0))
         return zel::win::netplay::RunPeer(argc, argv);
+    // Several matches over the slow link take longer than QTest's five minutes a function; the
+    // test bounds itself by turns (and SafetyMs, should something hang).
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(SafetyMs + 60'000));
     QCoreApplication app(argc, argv);
     TestNetPlayLink test;
     return QTest::qExec(&test, argc, argv);
