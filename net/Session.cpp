@@ -7,6 +7,12 @@
 #include <algorithm>
 #include <limits>
 
+#if defined(__linux__)
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#endif
+
 namespace zel::net {
 
 namespace {
@@ -29,11 +35,42 @@ TUnreachable Unreachable(QAbstractSocket::SocketError error) {
         return urNotFound;
     case QAbstractSocket::ConnectionRefusedError:
         return urRefused;
+    case QAbstractSocket::NetworkError: // no route to the machine or its network
+        return urNoRoute;
     case QAbstractSocket::SocketTimeoutError:
         return urSilent;
     default:
         return urOther;
     }
+}
+
+// A match sends a few small messages now and then: each goes at once (no waiting to fill a
+// segment), and a lost one is resent after one retransmission timeout each time, not after
+// timeouts doubling to several seconds, while so few are in flight (Linux's thin streams).
+void TuneForSmallMessages(QTcpSocket& socket) {
+    socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+#if defined(__linux__) && defined(TCP_THIN_LINEAR_TIMEOUTS)
+    const int on = 1;
+    setsockopt(int(socket.socketDescriptor()), IPPROTO_TCP, TCP_THIN_LINEAR_TIMEOUTS, &on,
+               sizeof on);
+#endif
+}
+
+// Milliseconds since the peer's machine last sent anything on this connection (data, a resent
+// segment or an acknowledgement, in order or not), as the system's TCP counts them; nothing
+// where the system cannot say.
+std::optional<qint64> SinceLastPacket(const QTcpSocket& socket) {
+#if defined(__linux__)
+    const qintptr fd = socket.socketDescriptor();
+    if (fd < 0) return std::nullopt;
+    tcp_info info{};
+    socklen_t size = sizeof info;
+    if (getsockopt(int(fd), IPPROTO_TCP, TCP_INFO, &info, &size) != 0) return std::nullopt;
+    return std::min<qint64>(info.tcpi_last_data_recv, info.tcpi_last_ack_recv);
+#else
+    (void)socket;
+    return std::nullopt;
+#endif
 }
 
 } // namespace
@@ -60,7 +97,8 @@ void TNetSession::Attach(QTcpSocket* socket) {
     connect(Socket, &QTcpSocket::disconnected, this, &TNetSession::SocketGone);
     connect(Socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
         if (StageNow == ssConnecting)
-            Finish(seConnectFailed, text::CannotReach(PeerHost, Unreachable(error)), std::nullopt);
+            Finish(seConnectFailed, text::CannotReach(PeerHost, PeerPort, Unreachable(error)),
+                   std::nullopt);
         else if (error != QAbstractSocket::RemoteHostClosedError)
             SocketGone();
     });
@@ -73,12 +111,14 @@ void TNetSession::Join(const THostPort& where, const QString& code, const QStrin
     Code = code;
     OwnName = name;
     PeerHost = where.Host;
+    PeerPort = where.Port;
     Enter(ssConnecting);
     auto* socket = new QTcpSocket(this);
     Attach(socket);
     connect(socket, &QTcpSocket::connected, this, [this] {
-        Socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        TuneForSmallMessages(*Socket);
         Enter(ssHandshake);
+        LastHeard.restart(); // the handshake's own time starts now
         TMessage hello;
         hello.Kind = mkHello;
         hello.Version = OwnProtocol;
@@ -96,7 +136,7 @@ void TNetSession::Serve(QTcpSocket* socket, const QString& name, TCodeCheck chec
     CheckCode = std::move(checkCode);
     PeerHost = socket->peerAddress().toString();
     Attach(socket);
-    Socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    TuneForSmallMessages(*Socket);
     Enter(ssHandshake);
     if (Socket->bytesAvailable() > 0) ReadIncoming();
 }
@@ -124,6 +164,7 @@ void TNetSession::ReadIncoming() {
         if (Reader.Buffered() < FrameHeaderBytes + MaxFrameBytes) {
             const QByteArray chunk = Socket->read(ReadChunk);
             Received += chunk.size();
+            if (!chunk.isEmpty() && StageNow >= ssNames) LastHeard.restart();
             Reader.Append(chunk.constData(), chunk.size());
         }
         QByteArray payload;
@@ -141,7 +182,6 @@ void TNetSession::ReadIncoming() {
             Fault(ftUnreadable);
             break;
         }
-        if (StageNow >= ssNames) LastHeard.restart();
         Handle(*m);
     }
     Processing = false;
@@ -218,7 +258,7 @@ void TNetSession::HandleHandshake(const TMessage& m) {
     }
     Enter(ssNames);
     LastHeard.restart();
-    WatchTimer.start(std::max(10, Timing.SilenceMs / 5));
+    WatchTimer.start(std::max(10, std::min(Timing.SilenceMs / 7, Timing.StallMs / 7)));
     HeartbeatTimer.start(Timing.HeartbeatMs);
     emit Joined(Peer);
 }
@@ -412,6 +452,10 @@ void TNetSession::Leave() {
     Finish(seLocalLeave, {}, lrPlayer);
 }
 
+void TNetSession::Drop() {
+    Finish(seLocalLeave, {}, std::nullopt);
+}
+
 void TNetSession::Fault(TFault fault) {
     // Before the code is accepted nothing but a refusal goes out.
     const bool joined = StageNow >= ssNames;
@@ -422,13 +466,21 @@ void TNetSession::Fault(TFault fault) {
 void TNetSession::CheckSilence() {
     if (StageNow == ssClosed) return;
     if (StageNow == ssConnecting || StageNow == ssHandshake) {
-        if (LastHeard.elapsed() < Timing.HandshakeMs) return;
+        if (LastHeard.elapsed() <
+            (StageNow == ssConnecting ? Timing.ConnectMs : Timing.HandshakeMs))
+            return;
         if (OwnRole == nrHost) return Finish(seProtocolError, {}, std::nullopt);
         if (StageNow == ssConnecting)
-            return Finish(seConnectFailed, text::CannotReach(PeerHost, urSilent), std::nullopt);
+            return Finish(seConnectFailed, text::CannotReach(PeerHost, PeerPort, urSilent),
+                          std::nullopt);
         return Finish(seConnectFailed, text::NoAnswer(PeerHost), std::nullopt);
     }
-    if (LastHeard.elapsed() >= Timing.SilenceMs) Finish(sePeerLost, text::PeerLost(), std::nullopt);
+    const qint64 quiet = LastHeard.elapsed();
+    qint64 silent = quiet;
+    if (const std::optional<qint64> packet = Socket ? SinceLastPacket(*Socket) : std::nullopt)
+        silent = std::min(silent, *packet);
+    if (silent >= Timing.SilenceMs || quiet >= Timing.StallMs)
+        Finish(sePeerLost, text::PeerLost(), std::nullopt);
 }
 
 void TNetSession::SocketGone() {

@@ -42,11 +42,17 @@ enum TSessionEnd : std::uint8_t {
     seMismatch,      // the two machines' states differ
 };
 
-// Timing of the connection; tests shorten it.
+// Timing of the connection; tests shorten it. A slow, lossy link holds a whole message back
+// while TCP resends what was lost, the later ones waiting behind it; the peer's machine still
+// sends packets meanwhile (its heartbeats, resent segments, acknowledgements). So the peer is
+// lost when its machine sends nothing at all for SilenceMs (the link is dead), or when its
+// machine answers but not a byte comes from its program for StallMs (the program is gone).
 struct TNetTiming {
-    int HeartbeatMs = 2000; // a heartbeat this often, whatever else is sent
-    int SilenceMs = 7000;   // nothing heard this long: the peer is lost
-    int HandshakeMs = 5000; // a connection must join within this
+    int HeartbeatMs = 2000;  // a heartbeat this often, whatever else is sent
+    int SilenceMs = 7000;    // not a packet from the peer's machine this long: the peer is lost
+    int StallMs = 30000;     // not a byte of the peer's messages this long: the peer is lost
+    int ConnectMs = 20000;   // the guest's connection must be made within this (TCP's own tries)
+    int HandshakeMs = 10000; // and then join within this
 };
 
 // One side of a network match: the connection, the handshake, and a referee match that every
@@ -107,6 +113,8 @@ class TNetSession : public QObject {
     bool SendAgain();
     // Leaves the network match: the peer is told, the connection closed.
     void Leave();
+    // Closes the connection without a word (a host making room for another guest).
+    void Drop();
     // Sends a message as it is, past the referee: for tests of what the other side refuses.
     void SendUnchecked(const TMessage& m) { Send(m); }
 
@@ -162,6 +170,7 @@ class TNetSession : public QObject {
     QString Peer;
     QString PeerVersion;
     QString PeerHost;
+    quint16 PeerPort = 0;
     QString Code;
     TCodeCheck CheckCode;
     TSeedSource SeedSource;
@@ -171,7 +180,7 @@ class TNetSession : public QObject {
     TFrameReader Reader;
     QTimer HeartbeatTimer;
     QTimer WatchTimer;
-    QElapsedTimer LastHeard;
+    QElapsedTimer LastHeard; // since the last byte from the peer (in the handshake: its start)
     bool Processing = false;
 
     TSeededRandom UnusedRandom{0}; // the referee never draws: counts arrive as numbers

@@ -19,12 +19,14 @@ QString VersionMismatch(int ours, int theirs) {
 }
 
 QString LockedOut() {
-    return QStringLiteral("Слишком много неверных кодов: соперник не принимает подключения "
-                          "минуту. Попробуйте позже.");
+    return QStringLiteral("Слишком много неверных кодов с вашего адреса: соперник минуту не "
+                          "примет с него подключений. Попробуйте позже.");
 }
 
-QString HostLockedOut() {
-    return QStringLiteral("Пять неверных кодов за минуту: подключения не принимаются минуту.");
+QString HostLockedOut(const QString& address) {
+    return QStringLiteral("Пять неверных кодов за минуту с адреса %1: с него подключения не "
+                          "принимаются минуту. Остальные подключаются как обычно.")
+        .arg(address);
 }
 
 QString HostBusy() {
@@ -81,19 +83,39 @@ QString BadCode() {
     return QStringLiteral("Код — это шесть цифр.");
 }
 
-QString CannotReach(const QString& host, TUnreachable why) {
+QString CannotReach(const QString& host, int port, TUnreachable why) {
     switch (why) {
     case urNotFound:
         return QStringLiteral("Компьютер «%1» не найден.").arg(host);
     case urRefused:
-        return QStringLiteral("Компьютер «%1» не принимает подключения: игра там не создана.")
-            .arg(host);
+        // A router or firewall that does not pass the port on refuses it exactly as a machine
+        // without the game does: both are likely, and each has its remedy.
+        return QStringLiteral("«%1» отказал в подключении к порту %2. Скорее всего, между "
+                              "компьютерами роутер или брандмауэр, который не пропускает этот "
+                              "порт, или игра там ещё не создана. Проверьте адрес и порт в окне "
+                              "соперника. Если соперник за роутером, пусть он перенаправит на "
+                              "роутере порт %2 (TCP) на свой компьютер — или создайте игру вы, "
+                              "а он подключится к вам.")
+            .arg(host)
+            .arg(port);
+    case urNoRoute:
+        return QStringLiteral("Нет пути к «%1»: роутер или брандмауэр между компьютерами не "
+                              "пропускает подключение к порту %2. Проверьте адрес в окне "
+                              "соперника. Если соперник за роутером, пусть он перенаправит на "
+                              "роутере порт %2 (TCP) на свой компьютер — или создайте игру вы, "
+                              "а он подключится к вам.")
+            .arg(host)
+            .arg(port);
     case urSilent:
         return QStringLiteral("Компьютер «%1» не отвечает.").arg(host);
     case urOther:
         break;
     }
     return QStringLiteral("Не удалось подключиться к «%1».").arg(host);
+}
+
+QString Connecting() {
+    return QStringLiteral("Подключаемся…");
 }
 
 QString NoAnswer(const QString& host) {
@@ -111,6 +133,14 @@ QString CannotSearch() {
 
 QString ServiceName(const QString& player, const QString& machine) {
     return QStringLiteral("%1 на %2").arg(player, machine);
+}
+
+QString TheirTurnLabel() {
+    return QStringLiteral("ХОДИТ");
+}
+
+QString TheirTurn() {
+    return QStringLiteral("Ходит соперник");
 }
 
 } // namespace zel::net::text

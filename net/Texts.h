@@ -23,7 +23,8 @@ enum TFault : std::uint8_t {
 // Why a connection to the other machine could not be made.
 enum TUnreachable : std::uint8_t {
     urNotFound, // no such machine
-    urRefused,  // nothing listens on the port
+    urRefused,  // refused: nothing listens on the port, or a router or firewall stops it
+    urNoRoute,  // no way to the machine: a router or firewall on the way says so
     urSilent,   // no answer in time
     urOther,
 };
@@ -33,8 +34,8 @@ namespace text {
 QString WaitingForGuest();                     // "Ждём соперника…"
 QString WrongCode();                           // the guest, refused
 QString VersionMismatch(int ours, int theirs); // both protocol versions named
-QString LockedOut();                           // the guest, refused while locked
-QString HostLockedOut();                       // the host, on screen while locked
+QString LockedOut();                           // the guest, refused while its address is locked
+QString HostLockedOut(const QString& address); // the host, on screen while an address is locked
 QString HostBusy();                            // another guest is in
 QString PeerLeft();                            // the other player left
 QString PeerLost();                            // nothing heard, or the connection fell
@@ -42,11 +43,16 @@ QString Mismatch();                            // the digests differ
 QString ProtocolFault(std::uint8_t fault);     // a TFault, with the match ended
 QString BadAddress(const QString& text);       // not host, host:port, [v6]:port
 QString BadCode();                             // not six digits
-QString CannotReach(const QString& host, TUnreachable why);
+QString CannotReach(const QString& host, int port, TUnreachable why);
+QString Connecting();                                               // the guest's join on its way
 QString NoAnswer(const QString& host);                              // connected, but no welcome
 QString CannotListen(int port, const QString& why);                 // the port cannot be opened
 QString CannotSearch();                                             // no Avahi on the system bus
 QString ServiceName(const QString& player, const QString& machine); // as the list shows it
+// The other machine's turn, as this machine shows it: under his name in the handover window,
+// and in the prompt and the status bar until the turn is over.
+QString TheirTurnLabel(); // "ХОДИТ"
+QString TheirTurn();      // "Ходит соперник"
 
 } // namespace text
 } // namespace zel::net

@@ -3,6 +3,7 @@
 
 #include <QKeyEvent>
 
+#include "net/Texts.h"
 #include "windows/Constants.h"
 
 namespace zel::win {
@@ -19,17 +20,28 @@ TfmAnno::TfmAnno(QWidget* parent) : TDialogForm(parent) {
     PlName =
         StaticText(this, QString(), DesignFont(QStringLiteral("Courier New"), 21, true), 17, 11);
     SetFontColour(PlName, clNavy);
-    Label1 = StaticText(this, QStringLiteral("ВАШ ХОД"),
-                        DesignFont(QStringLiteral("Courier New"), 19), 52, 48, 77, 21);
-    // Kept centred on its design box when the font here draws it wider.
-    Label1->move(52 + (77 - Label1->width()) / 2, 48);
+    Label1 = StaticText(this, TextYourTurn, DesignFont(QStringLiteral("Courier New"), 19), 52, 48,
+                        77, 21);
+    CentreLabel1();
     Button1 = Button(this, QStringLiteral("OK"), 53, 80, 75, 25);
     connect(Button1, &QPushButton::clicked, this, &TfmAnno::Button1Click);
 }
 
 TfmAnno::~TfmAnno() = default;
 
-void TfmAnno::PreparePlName(const QString& name, zel::TSide side) {
+// Kept centred on its design box when the font here draws it wider, or the text is another.
+void TfmAnno::CentreLabel1() {
+    Label1->move(52 + (77 - Label1->width()) / 2, 48);
+}
+
+void TfmAnno::PreparePlName(const QString& name, zel::TSide side, bool remote) {
+    const QString label = remote ? zel::net::text::TheirTurnLabel() : TextYourTurn;
+    if (Label1->text() != label) {
+        Label1->setText(label);
+        // The design's box for its own text; another is centred as wide as it is.
+        dlg::FitText(Label1, remote ? -1 : 77, 21);
+        CentreLabel1();
+    }
     PlName->setText(name);
     dlg::SetFontColour(PlName, SideColour[side]);
     PlName->adjustSize();

@@ -22,8 +22,10 @@ class TfmAnno : public TDialogForm {
     QPushButton* Button1 = nullptr;
 
     // The name line before a showing: the name in the side's colour, centred in the window's
-    // outer width.
-    void PreparePlName(const QString& name, zel::TSide side);
+    // outer width. Under it "ВАШ ХОД", or, when the player to move sits at another machine,
+    // whose turn it is as this machine's player sees it.
+    void PreparePlName(const QString& name, zel::TSide side, bool remote = false);
+    static inline const QString TextYourTurn = QStringLiteral("ВАШ ХОД");
 
     void Button1Click();
 
@@ -33,6 +35,7 @@ class TfmAnno : public TDialogForm {
 
   protected:
     void FormShow() override;
+    void CentreLabel1();
     void FormClose() override;
     void keyPressEvent(QKeyEvent* event) override;
 };

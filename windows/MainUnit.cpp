@@ -399,8 +399,12 @@ void TMainForm::ForgetPersonsView() {
 }
 
 void TMainForm::ShowComputerPlaying() {
-    oPanel->setText(MsgComputerPlays);
-    ShowMessage(MsgComputerPlays);
+    ShowOpponentPlaying(MsgComputerPlays);
+}
+
+void TMainForm::ShowOpponentPlaying(const QString& text) {
+    oPanel->setText(text);
+    ShowMessage(text);
 }
 
 void TMainForm::ShowTurnSummary(const QString& text) {

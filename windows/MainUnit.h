@@ -114,6 +114,9 @@ class TMainForm : public TForm, public IPanelHost {
     void ForgetPersonsView();
     // The computer's turn: the prompt and the status bar say so.
     void ShowComputerPlaying();
+    // The other side's turn, played by the computer or at another machine: the prompt and the
+    // status bar say whose it is.
+    void ShowOpponentPlaying(const QString& text);
     // The line that sums up the computer's turn: in the status bar, which a screen reader
     // speaks, and above the prompt for the person's draw.
     void ShowTurnSummary(const QString& text);

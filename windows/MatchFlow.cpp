@@ -8,6 +8,7 @@
 #include "core/Match.h"
 #include "core/Rip.h"
 #include "net/Protocol.h"
+#include "net/Texts.h"
 #include "sound/SoundEvents.h"
 #include "windows/AbUnit.h"
 #include "windows/AnnoUnit.h"
@@ -326,7 +327,7 @@ void TMatchFlow::PlayClicked(const QString& name1, const QString& name2) {
     Game.SetPlayerNames(name1.toStdString(), name2.toStdString());
     const QString typed1 = QString::fromStdString(Game.State().PlayerName[sdRoaches]);
     const QString typed2 = QString::fromStdString(Game.State().PlayerName[sdFlies]);
-    if (Anno) Anno->PreparePlName(typed1, sdRoaches);
+    if (Anno) Anno->PreparePlName(typed1, sdRoaches, RemoteSide == sdRoaches);
     if (Names && Names->isVisible()) Names->close();
     if (Main) {
         Main->ShowPlayerNames(typed1, typed2);
@@ -347,6 +348,10 @@ void TMatchFlow::SetRemotePlayer(std::optional<TSide> side, const QString& name)
     RemoteSide = side;
     RemoteName = name;
     if (Names) Names->ShowRemoteName(side, name);
+}
+
+void TMatchFlow::ShowOwnName(TSide side, const QString& name) {
+    if (Names) Names->ShowOwnName(side, name);
 }
 
 void TMatchFlow::ShowNamesWaiting(bool waiting) {
@@ -390,6 +395,8 @@ void TMatchFlow::HandoverClosed() {
     if (!Seats[side]->TakesLocalInput() && Side) Side->HoldButton();
     if (ComputerAgainstPerson() == side) BeginComputerTurn();
     if (ComputerAgainstPerson() == Opponent(side)) PersonsTurns.push_back(Game.Snapshot());
+    // The other machine's turn is told as the computer's is: whose it is, not what to press.
+    if (RemoteTurn() && Main) Main->ShowOpponentPlaying(zel::net::text::TheirTurn());
     UpdateHint();
     Tell(side, [](ISeat& seat) { seat.DrawAwaited(); });
 }
@@ -400,7 +407,7 @@ void TMatchFlow::PressDraw() {
     const bool local = Seats[side]->TakesLocalInput();
     if (!Side->DrawRunning()) {
         Side->ShowDrawRunning();
-        if (Main && !ComputerTurn) Main->ShowDrawPrompt();
+        if (Main && !ComputerTurn && !RemoteTurn()) Main->ShowDrawPrompt();
         Game.BeginDraw();
         Side->StartDrawTicks();
         if (!local) Side->HoldButton();
@@ -741,10 +748,11 @@ void TMatchFlow::OnMatchStarted() {
 
 void TMatchFlow::OnTurnPassed(zel::TSide newSide) {
     HideMark();
+    if (RemoteSide == Opponent(newSide) && Main) Main->ShowMessage({}); // his turn is over
     if (Side) Side->ResetButton();
     if (Anno) {
         const std::string& name = Game.State().PlayerName[newSide];
-        Anno->PreparePlName(QString::fromStdString(name), newSide);
+        Anno->PreparePlName(QString::fromStdString(name), newSide, RemoteSide == newSide);
         Anno->show();
     }
     if (Side) Side->ShowSideSymbol();
@@ -766,7 +774,9 @@ void TMatchFlow::OnMatchOver(zel::TMatchOutcome outcome) {
     }
     UpdateHint();
     EndComputerTurn();
-    if (Winner) Winner->ShowFor(outcome, ComputerAgainstPerson());
+    if (RemoteTurn() && Main) Main->ShowMessage({}); // his turn is over
+    // Against the computer or the other machine, its win is this player's loss.
+    if (Winner) Winner->ShowFor(outcome, RemoteSide ? RemoteSide : ComputerAgainstPerson());
 }
 
 std::optional<TSide> TMatchFlow::ComputerAgainstPerson() const {

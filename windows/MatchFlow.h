@@ -91,6 +91,8 @@ class TMatchFlow : public QObject, public zel::IMatchObserver, public INetTable 
     void StartMatchWithNames(const QString& name1, const QString& name2) override;
     // The names window: the side whose name comes from the other machine, and that name.
     void SetRemotePlayer(std::optional<TSide> side, const QString& name = {}) override;
+    // The names window: this machine's player's name, as typed in the network window.
+    void ShowOwnName(TSide side, const QString& name) override;
     // "Играть !" was pressed and the other machine is awaited: the names window waits.
     void ShowNamesWaiting(bool waiting) override;
     // Whatever the match left open goes, and the names window comes back.
@@ -121,6 +123,8 @@ class TMatchFlow : public QObject, public zel::IMatchObserver, public INetTable 
     bool ComputerPlays(TSide side) const { return Seats[side] == Computers[side].get(); }
     // The computer's side in a match of the computer against the person at this machine.
     std::optional<TSide> ComputerAgainstPerson() const;
+    // Whether the side to move is played at the other machine.
+    bool RemoteTurn() const { return RemoteSide == Game.State().CurrentSide; }
     // Whether a seat's step must wait: a dialog is up or a new match is on its way; with
     // needMain, also while the main window is disabled.
     bool HeldUp(bool needMain) const override;

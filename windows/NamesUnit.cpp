@@ -297,6 +297,11 @@ void TNamesForm::ShowRemoteName(std::optional<zel::TSide> side, const QString& n
     ApplyOpponent();
 }
 
+void TNamesForm::ShowOwnName(zel::TSide side, const QString& name) {
+    if (Holder[side] != nhPerson) return;
+    (side == zel::sdRoaches ? Edit1 : Edit2)->setText(name);
+}
+
 void TNamesForm::ShowWaiting(bool waiting) {
     Waiting = waiting;
     for (QWidget* part : {static_cast<QWidget*>(btPlay), static_cast<QWidget*>(Button1)})

@@ -94,6 +94,8 @@ class TNamesForm : public TDialogForm {
     // changed; nullopt gives the field back with what was typed in it, and the row as it was.
     void ShowRemoteName(std::optional<zel::TSide> side, const QString& name);
     static inline const QString RemotePlayer = QStringLiteral("игрок по сети");
+    // The network match's own player: his field takes the name he typed for it.
+    void ShowOwnName(zel::TSide side, const QString& name);
     // "Играть !" was pressed here and the other player is awaited.
     void ShowWaiting(bool waiting);
     // Beside the computer's name: "За мух играет компьютер, сила «Мастер»."

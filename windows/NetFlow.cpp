@@ -7,6 +7,8 @@
 #include <QNetworkInterface>
 #include <QSysInfo>
 
+#include <utility>
+
 #include "core/Match.h"
 #include "net/Avahi.h"
 #include "net/Host.h"
@@ -22,7 +24,6 @@ namespace text = zel::net::text;
 using zel::net::TNetSession;
 
 namespace {
-const QString Connecting = QStringLiteral("Подключаемся…");
 
 // The addresses the other player may type: this machine's own, loopback last.
 QStringList OwnAddresses() {
@@ -71,6 +72,7 @@ bool TNetFlow::Host(quint16 port, const QString& code, const QString& name) {
     Leave(); // a network match under way ends first
     Cancel();
     OpenWindow();
+    OwnName = name;
     const QString joinCode = code.isEmpty() ? zel::net::MakeJoinCode() : code;
     const QString hostName = OrDefault(name, DefaultPlayerName1);
     HostNow = std::make_unique<zel::net::TNetHost>();
@@ -106,9 +108,13 @@ bool TNetFlow::Host(quint16 port, const QString& code, const QString& name) {
 }
 
 void TNetFlow::Join(const QString& address, const QString& code, const QString& name) {
+    const bool fromCommandLine = std::exchange(ExitOnFailure, false);
     Leave();
     Cancel();
+    FailureEnds = fromCommandLine;
     OpenWindow();
+    OwnName = name;
+    JoinAddress = address;
     // As typed, or as the command line gave them.
     if (INetWindow* window = Window()) window->SetAddress(address, code);
     const zel::net::TJoinTarget target = zel::net::ReadJoinForm(address, code);
@@ -130,12 +136,13 @@ void TNetFlow::Join(const QString& address, const QString& code, const QString& 
     connect(session, &TNetSession::ConnectFailed, this, &TNetFlow::Failed);
     if (INetWindow* window = Window()) {
         window->ShowError({});
-        window->ShowJoining(Connecting);
+        window->ShowJoining(text::Connecting());
     }
     session->Join(*target.Where, code, OrDefault(name, DefaultPlayerName2));
 }
 
 void TNetFlow::Cancel() {
+    FailureEnds = false;
     StopHosting();
     if (SessionNow && SessionNow->Stage() < zel::net::ssNames) {
         SessionNow->disconnect(this);
@@ -188,6 +195,7 @@ void TNetFlow::Browse(bool on) {
 // The other player is in: the names window comes back with his name, whatever was on.
 void TNetFlow::Joined(zel::net::TNetSession* session) {
     StopHosting();
+    FailureEnds = false;
     SessionNow = session;
     session->setParent(this);
     const TSide remote = session->RemoteSide();
@@ -204,6 +212,8 @@ void TNetFlow::Joined(zel::net::TNetSession* session) {
         Ended(text::Mismatch());
     });
     Flow.SetRemotePlayer(remote, session->PeerName());
+    // The name typed in the network window is this player's in the names window.
+    if (!OwnName.trimmed().isEmpty()) Flow.ShowOwnName(session->LocalSide(), OwnName);
     Flow.PlayHandler = [this](const QString& name1, const QString& name2) {
         if (!SessionNow) return;
         const QString own = SessionNow->LocalSide() == sdRoaches ? name1 : name2;
@@ -225,6 +235,9 @@ void TNetFlow::Joined(zel::net::TNetSession* session) {
     connect(session, &TNetSession::ProtocolError, this, &TNetFlow::Ended);
     if (INetWindow* window = Window()) {
         window->ShowIdle();
+        // A code lets one guest in: the next game the host creates has a new one, so the form
+        // keeps the address and waits for the new code.
+        if (session->Role() == zel::net::nrGuest) window->SetAddress(JoinAddress, {});
         if (WindowAlive->isVisible()) WindowAlive->close();
     }
     Flow.BackToNames();
@@ -276,7 +289,9 @@ void TNetFlow::Ended(const QString& text) {
 }
 
 void TNetFlow::Failed(const QString& text) {
-    if (SessionNow && SessionNow->Stage() < zel::net::ssNames) {
+    // The failed join's session goes (closed by then, or not yet connected); a match's stays.
+    const auto stage = SessionNow ? SessionNow->Stage() : zel::net::ssClosed;
+    if (SessionNow && (stage < zel::net::ssNames || stage == zel::net::ssClosed)) {
         SessionNow->disconnect(this);
         SessionNow->deleteLater();
         SessionNow = nullptr;
@@ -285,7 +300,11 @@ void TNetFlow::Failed(const QString& text) {
         window->ShowIdle();
         window->ShowError(text);
     }
-    if (ExitOnFailure) Notify(text, [] { QCoreApplication::exit(1); });
+    // Only the join --join started ends the program, and not once another has begun since.
+    if (std::exchange(FailureEnds, false))
+        Notify(text, [this, alive = QPointer<TNetFlow>(this)] {
+            if (alive && !SessionNow && !HostNow) QCoreApplication::exit(1);
+        });
 }
 
 void TNetFlow::Notify(const QString& text, std::function<void()> answered) {

@@ -45,8 +45,8 @@ class TNetFlow : public QObject, public INetPlay {
     // Leaves the network match: the other player is told, this machine plays on by itself.
     void Leave();
 
-    // Started with --join: a refused or failed connection, once its message is answered, ends
-    // the program with exit code 1.
+    // Started with --join: the next join, refused or failed, ends the program with exit code 1
+    // once its message is answered; no later join does.
     bool ExitOnFailure = false;
     // Tests shorten the heartbeats and fix the deals' seeds; the Avahi classes stay off.
     zel::net::TNetTiming Timing;
@@ -88,6 +88,9 @@ class TNetFlow : public QObject, public INetPlay {
     QPointer<zel::net::TNetSession> SessionNow;
     QPointer<TRemoteSeat> SeatNow;
     std::unique_ptr<zel::net::TDealRandom> Deal;
+    bool FailureEnds = false; // the join under way is the one --join started
+    QString OwnName;          // as typed in the network window for this hosting or join
+    QString JoinAddress;      // the join's address, as typed
 };
 
 } // namespace zel::win

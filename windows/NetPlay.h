@@ -35,6 +35,7 @@ class INetTable {
     virtual void SetFixedSeat(TSide side, ISeat* seat) = 0;
     virtual void SetDealSource(zel::IRandomSource* deal) = 0;
     virtual void SetRemotePlayer(std::optional<TSide> side, const QString& name) = 0;
+    virtual void ShowOwnName(TSide side, const QString& name) = 0;
     virtual void StartMatchWithNames(const QString& name1, const QString& name2) = 0;
     virtual void ShowNamesWaiting(bool waiting) = 0;
     virtual void BackToNames() = 0;
@@ -96,8 +97,8 @@ class INetPlay {
     virtual void Cancel() = 0;
     // The network window has closed: the search for games stops.
     virtual void StopBrowsing() = 0;
-    // Started with --join: a refused or failed connection, once its message is answered, ends
-    // the program with exit code 1.
+    // Started with --join: the next join, refused or failed, ends the program with exit code 1
+    // once its message is answered; no later join does, whatever it meets.
     virtual void SetExitOnFailure(bool on) = 0;
     // Tests: hosting listens on loopback only, a join goes to a loopback address written as
     // such (no name is looked up), and nothing is published or browsed on the system's Avahi.

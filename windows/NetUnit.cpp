@@ -87,6 +87,10 @@ TfmNet::TfmNet(QWidget* parent) : TDialogForm(parent) {
     codeLabel->setBuddy(edCode);
     btJoin = new QPushButton(TextJoin, this);
     btJoin->setObjectName(QStringLiteral("btJoin"));
+    lbJoining = new QLabel(this);
+    lbJoining->setObjectName(QStringLiteral("lbJoining"));
+    btStopJoin = new QPushButton(QStringLiteral("Отмена"), this);
+    btStopJoin->setObjectName(QStringLiteral("btStopJoin"));
     lbError = new QLabel(this);
     lbError->setObjectName(QStringLiteral("lbError"));
     lbError->setWordWrap(true);
@@ -97,7 +101,9 @@ TfmNet::TfmNet(QWidget* parent) : TDialogForm(parent) {
     joinGrid->addWidget(codeLabel, 3, 0);
     joinGrid->addWidget(edCode, 3, 1);
     joinGrid->addWidget(btJoin, 3, 2);
-    joinGrid->addWidget(lbError, 4, 0, 1, 3);
+    joinGrid->addWidget(lbJoining, 4, 0, 1, 2);
+    joinGrid->addWidget(btStopJoin, 4, 2);
+    joinGrid->addWidget(lbError, 5, 0, 1, 3);
     layout->addWidget(join, 1);
 
     btClose = new QPushButton(QStringLiteral("Закрыть"), this);
@@ -111,6 +117,7 @@ TfmNet::TfmNet(QWidget* parent) : TDialogForm(parent) {
         emit JoinClicked(PlayerName(), edAddress->text(), edCode->text());
     });
     connect(btCancel, &QPushButton::clicked, this, &TfmNet::CancelClicked);
+    connect(btStopJoin, &QPushButton::clicked, this, &TfmNet::CancelClicked);
     connect(btClose, &QPushButton::clicked, this, &QWidget::close);
     connect(lsGames, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
         if (item && item->data(ItemAddressRole).isValid()) {
@@ -168,10 +175,11 @@ void TfmNet::ShowLockout(const QString& text) {
     lbLock->setVisible(!text.isEmpty());
 }
 
+// In the box of the join it tells of.
 void TfmNet::ShowJoining(const QString& text) {
-    lbWaiting->setText(text);
-    lbWaiting->setVisible(!text.isEmpty());
-    btCancel->setVisible(!text.isEmpty());
+    lbJoining->setText(text);
+    lbJoining->setVisible(!text.isEmpty());
+    btStopJoin->setVisible(!text.isEmpty());
     btJoin->setEnabled(text.isEmpty());
     btHost->setEnabled(text.isEmpty());
 }
@@ -181,6 +189,8 @@ void TfmNet::ShowIdle() {
     lbWaiting->hide();
     lbLock->hide();
     btCancel->hide();
+    lbJoining->hide();
+    btStopJoin->hide();
     btHost->setEnabled(true);
     btJoin->setEnabled(true);
     edPort->setEnabled(true);

@@ -30,6 +30,8 @@ class TfmNet : public TDialogForm, public INetWindow {
     QLineEdit* edAddress = nullptr;
     QLineEdit* edCode = nullptr;
     QPushButton* btJoin = nullptr;
+    QLabel* lbJoining = nullptr;       // "Подключаемся…" while a join is on its way
+    QPushButton* btStopJoin = nullptr; // gives that join up
     QLabel* lbError = nullptr;
     QPushButton* btClose = nullptr;
 

@@ -42,10 +42,10 @@ class TfmWinner : public TDialogForm {
     void btNewGameClick();
     void btExitClick();
 
-    // Shows the window for the outcome the match decided; computerSide: the side the computer
-    // played against a person, if it did.
+    // Shows the window for the outcome the match decided; computerSide: the side of the person's
+    // opponent when one person plays here, the computer or a player at another machine.
     void ShowFor(zel::TMatchOutcome outcome, std::optional<zel::TSide> computerSide = {});
-    // The texts for an outcome, with the match's names: the computer's win is the person's
+    // The texts for an outcome, with the match's names: the opponent's win is the person's
     // loss, told as such; any other outcome reads as between two people.
     void ShowOutcome(zel::TMatchOutcome outcome, std::optional<zel::TSide> computerSide = {});
 
@@ -64,7 +64,7 @@ class TfmWinner : public TDialogForm {
         TextWon, QStringLiteral("ПРИМИТЕ ПОЗДРАВЛЕНИЯ"),
         QStringLiteral("ОТ АВТОРА ЭТОЙ ПРОГРАММЫ,"), QStringLiteral("СВОИХ ВЫЖИВШИХ НАСЕКОМЫХ,"),
         QStringLiteral("И НАСЕКОМОЯДНЫХ ПТИЦ !!!")};
-    // The computer has beaten the person.
+    // The computer, or the player at another machine, has beaten the person here.
     static inline const QString CaptionLost = QStringLiteral("Поражение");
     static inline const std::array<QString, 5> LinesComputerWon{
         QStringLiteral("ПОБЕДИЛ !"), QStringLiteral("А ВЫ ПРОИГРАЛИ."),

@@ -102,8 +102,9 @@ void TScriptedSeat::Step() {
     Schedule();
 }
 
-TRawPeer::TRawPeer(quint16 port, const QHostAddress& address) {
+TRawPeer::TRawPeer(quint16 port, const QHostAddress& address, const QHostAddress& from) {
     connect(&Socket, &QTcpSocket::readyRead, this, &TRawPeer::Read);
+    if (!from.isNull()) Socket.bind(from);
     Socket.connectToHost(address, port);
 }
 

@@ -52,7 +52,9 @@ class TScriptedSeat : public QObject {
 class TRawPeer : public QObject {
     Q_OBJECT
   public:
-    explicit TRawPeer(quint16 port, const QHostAddress& address = QHostAddress::LocalHost);
+    // From the address given, or any.
+    explicit TRawPeer(quint16 port, const QHostAddress& address = QHostAddress::LocalHost,
+                      const QHostAddress& from = {});
     QTcpSocket Socket;
     TFrameReader Reader;
     std::vector<TMessage> Received;

@@ -26,9 +26,13 @@ TNetTiming FastTiming() {
     TNetTiming t;
     t.HeartbeatMs = 50;
     t.SilenceMs = 400;
+    t.StallMs = 800;
     t.HandshakeMs = 500;
     return t;
 }
+
+// Another machine on this one: loopback has every address of 127.0.0.0/8.
+const QHostAddress Stranger{QStringLiteral("127.0.0.2")};
 
 // A host listening on the loopback address with a fixed seed sequence, and a guest to join it.
 struct TPair {
@@ -81,7 +85,11 @@ class TstNetSession : public QObject {
     void otherProtocolVersionIsRefusedNamingBoth();
     void differingDigestsEndTheMatchOnBothSides();
     void actionsAgainstTheRulesAreProtocolErrors();
-    void fiveWrongCodesInAMinuteLockEveryoneOutForAMinute();
+    void fiveWrongCodesInAMinuteLockTheirAddressOutForAMinute();
+    void aStrangerNeverKeepsTheGuestWithTheCodeOut_data();
+    void aStrangerNeverKeepsTheGuestWithTheCodeOut();
+    void guestsAreCountedByMachine_data();
+    void guestsAreCountedByMachine();
     void guestWithNoHostIsToldWhy();
 };
 
@@ -175,6 +183,9 @@ void TstNetSession::peerDisconnectingMidRipIsReportedLost() {
     QVERIFY(!host.SendAcknowledge());
 }
 
+// A peer whose program says nothing is lost, though its machine still answers: after StallMs,
+// not SilenceMs, which is for a machine that sends nothing at all (a dead link: the lossy link's
+// test cuts one).
 void TstNetSession::silentPeerIsLostAndHeartbeatsKeepQuietPeersJoined() {
     TPair p{QHostAddress::LocalHost, FastTiming()};
     TRawPeer raw(p.Host.Port());
@@ -187,7 +198,7 @@ void TstNetSession::silentPeerIsLostAndHeartbeatsKeepQuietPeersJoined() {
     QTRY_COMPARE_WITH_TIMEOUT(left.size(), 1, Bound); // the raw peer never beats
     QCOMPARE(left.at(0).at(0).value<TSessionEnd>(), sePeerLost);
     QVERIFY(raw.Has(mkHeartbeat));
-    QVERIFY(clock.elapsed() >= FastTiming().SilenceMs - 100);
+    QVERIFY(clock.elapsed() >= FastTiming().StallMs - 100);
 
     TPair quiet{QHostAddress::LocalHost, FastTiming()};
     quiet.Join();
@@ -393,7 +404,7 @@ void TstNetSession::actionsAgainstTheRulesAreProtocolErrors() {
     }
 }
 
-void TstNetSession::fiveWrongCodesInAMinuteLockEveryoneOutForAMinute() {
+void TstNetSession::fiveWrongCodesInAMinuteLockTheirAddressOutForAMinute() {
     qint64 now = 0;
     TPair p;
     p.Host.SetClock([&now] { return now; });
@@ -412,25 +423,111 @@ void TstNetSession::fiveWrongCodesInAMinuteLockEveryoneOutForAMinute() {
     now += 61'000;
     for (int i = 0; i < 4; ++i) {
         QCOMPARE(tryCode(QStringLiteral("11111%1").arg(i)), int(rfWrongCode));
-        QVERIFY(!p.Host.LockedOut());
+        QVERIFY(!p.Host.LockedOut(QHostAddress::LocalHost));
         now += 1000;
     }
     QCOMPARE(lock.size(), 0);
     QCOMPARE(tryCode(QStringLiteral("222222")), int(rfWrongCode)); // the fifth within a minute
-    QVERIFY(p.Host.LockedOut());
+    QVERIFY(p.Host.LockedOut(QHostAddress::LocalHost));
+    QVERIFY(!p.Host.LockedOut(Stranger));
     QCOMPARE(lock.size(), 1);
     QCOMPARE(lock.at(0).at(0).toBool(), true);
-    QCOMPARE(lock.at(0).at(1).toString(), text::HostLockedOut());
+    QCOMPARE(lock.at(0).at(1).toString(), text::HostLockedOut(QStringLiteral("127.0.0.1")));
 
-    QCOMPARE(tryCode(Code), int(rfLocked)); // even the right code waits
+    QCOMPARE(tryCode(Code), int(rfLocked)); // even the right code waits: guessing stops there
     now += 59'000;
     QCOMPARE(tryCode(Code), int(rfLocked));
     now += 1000;
-    QVERIFY(!p.Host.LockedOut());
+    QVERIFY(!p.Host.LockedOut(QHostAddress::LocalHost));
     QCOMPARE(tryCode(Code), -1);
+    QVERIFY(p.Host.Guest() != nullptr);
+    QCOMPARE(lock.size(), 2);
+    QCOMPARE(lock.at(1).at(0).toBool(), false);
+}
+
+// The guest with the right code gets in whatever a stranger at another machine does: eight
+// silent connections from one address or from eight (renewed as each makes room, they would
+// hold every place), or five wrong codes, which lock the stranger's address only.
+void TstNetSession::aStrangerNeverKeepsTheGuestWithTheCodeOut_data() {
+    QTest::addColumn<int>("silent");
+    QTest::addColumn<int>("addresses");
+    QTest::addColumn<int>("wrongCodes");
+    QTest::newRow("eight silent connections") << MaxPendingGuests << 1 << 0;
+    QTest::newRow("eight silent connections from eight addresses")
+        << MaxPendingGuests << MaxPendingGuests << 0;
+    QTest::newRow("five wrong codes") << 0 << 1 << WrongCodesBeforeLock;
+}
+
+void TstNetSession::aStrangerNeverKeepsTheGuestWithTheCodeOut() {
+    QFETCH(int, silent);
+    QFETCH(int, addresses);
+    QFETCH(int, wrongCodes);
+    TPair p;
+    QSignalSpy lock(&p.Host, &TNetHost::LockChanged);
+    const auto from = [](int i) { return QHostAddress(QStringLiteral("127.0.0.%1").arg(2 + i)); };
+    std::vector<std::unique_ptr<TRawPeer>> stranger;
+    for (int i = 0; i < wrongCodes; ++i) {
+        stranger.push_back(std::make_unique<TRawPeer>(p.Host.Port(), QHostAddress::LocalHost,
+                                                      from(i % addresses)));
+        TRawPeer& raw = *stranger.back();
+        QTRY_VERIFY_WITH_TIMEOUT(raw.Connected(), Bound);
+        raw.SendHello(QStringLiteral("000000"));
+        QTRY_VERIFY_WITH_TIMEOUT(raw.Has(mkRefusal), Bound);
+    }
+    QCOMPARE(lock.size(), wrongCodes ? 1 : 0);
+    // Renewed: each is in and silent before the next comes.
+    for (int i = 0; i < silent; ++i) {
+        const int before = p.Host.PendingGuests();
+        stranger.push_back(std::make_unique<TRawPeer>(p.Host.Port(), QHostAddress::LocalHost,
+                                                      from(i % addresses)));
+        QTRY_VERIFY_WITH_TIMEOUT(stranger.back()->Connected(), Bound);
+        QTRY_VERIFY_WITH_TIMEOUT(p.Host.PendingGuests() > before ||
+                                     p.Host.PendingGuests() == MaxPendingGuests ||
+                                     p.Host.PendingGuests() == MaxPendingPerAddress,
+                                 Bound);
+    }
+
+    QSignalSpy joined(p.Guest.get(), &TNetSession::Joined);
+    QSignalSpy refused(p.Guest.get(), &TNetSession::Refused);
+    QSignalSpy failed(p.Guest.get(), &TNetSession::ConnectFailed);
+    p.Join();
+    QTRY_VERIFY_WITH_TIMEOUT(joined.size() + refused.size() + failed.size() == 1, Bound);
+    QVERIFY2(refused.isEmpty(), qPrintable(refused.value(0).value(1).toString()));
+    QVERIFY2(failed.isEmpty(), qPrintable(failed.value(0).value(0).toString()));
+    QCOMPARE(joined.size(), 1);
     QVERIFY(p.Host.Guest() != nullptr);
 }
 
+// Wrong codes and waiting connections are counted by machine: by IPv4 address, mapped into
+// IPv6 or not, and by the /64 network of an IPv6 address, whose last half one machine changes
+// at will.
+void TstNetSession::guestsAreCountedByMachine_data() {
+    QTest::addColumn<QString>("one");
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<bool>("same");
+    QTest::newRow("one IPv4 address") << "192.0.2.5"
+                                      << "192.0.2.5" << true;
+    QTest::newRow("IPv4 mapped into IPv6") << "192.0.2.5"
+                                           << "::ffff:192.0.2.5" << true;
+    QTest::newRow("two IPv4 addresses") << "192.0.2.5"
+                                        << "192.0.2.6" << false;
+    QTest::newRow("one IPv6 /64") << "2001:db8:1:2::1"
+                                  << "2001:db8:1:2:aaaa:bbbb:cccc:dddd" << true;
+    QTest::newRow("two IPv6 /64s") << "2001:db8:1:2::1"
+                                   << "2001:db8:1:3::1" << false;
+    QTest::newRow("IPv6 loopback and IPv4 loopback") << "::1"
+                                                     << "127.0.0.1" << false;
+}
+
+void TstNetSession::guestsAreCountedByMachine() {
+    QFETCH(QString, one);
+    QFETCH(QString, other);
+    QFETCH(bool, same);
+    QCOMPARE(GuestAddressKey(QHostAddress(one)) == GuestAddressKey(QHostAddress(other)), same);
+}
+
+// A refused port: nothing listens there, or a router or firewall between the machines does not
+// pass it on; the guest cannot tell which, and is told of both, the port, and what to do.
 void TstNetSession::guestWithNoHostIsToldWhy() {
     QTcpServer probe;
     QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
@@ -440,8 +537,11 @@ void TstNetSession::guestWithNoHostIsToldWhy() {
     QSignalSpy failed(&guest, &TNetSession::ConnectFailed);
     guest.Join({QStringLiteral("127.0.0.1"), port}, Code, QStringLiteral("ГОСТЬ"));
     QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, Bound);
-    QCOMPARE(failed.at(0).at(0).toString(),
-             text::CannotReach(QStringLiteral("127.0.0.1"), urRefused));
+    const QString why = failed.at(0).at(0).toString();
+    QCOMPARE(why, text::CannotReach(QStringLiteral("127.0.0.1"), port, urRefused));
+    QVERIFY2(why.contains(QStringLiteral("роутер")), qPrintable(why));
+    QVERIFY2(why.contains(QStringLiteral("перенаправит")), qPrintable(why));
+    QVERIFY2(why.contains(QString::number(port)), qPrintable(why));
     QCOMPARE(guest.End(), seConnectFailed);
 }
 

@@ -5,13 +5,16 @@
 #include <QPushButton>
 
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include "core/Computer.h"
 #include "core/Match.h"
+#include "net/Host.h"
 #include "net/MatchSync.h"
 #include "sound/SystemAudio.h"
 #include "tests/windows/WindowFixture.h"
+#include "windows/AnnoUnit.h"
 #include "windows/DataDir.h"
 #include "windows/ExUnit.h"
 #include "windows/MainUnit.h"
@@ -53,7 +56,13 @@ void TQuickSeat::HandoverShown() {
 }
 
 void TQuickSeat::DrawAwaited() {
-    if (OwnTurn(tpAwaitDraw)) Flow.PressDraw();
+    if (ThinkMs == 0) {
+        if (OwnTurn(tpAwaitDraw)) Flow.PressDraw();
+        return;
+    }
+    QTimer::singleShot(ThinkMs, this, [this] {
+        if (OwnTurn(tpAwaitDraw)) Flow.PressDraw();
+    });
 }
 
 void TQuickSeat::DrawRunning() {
@@ -114,6 +123,38 @@ void TNetPlayer::Poll() {
     }
 }
 
+namespace {
+
+void Say(const QByteArray& line) {
+    std::fprintf(stdout, "%s\n", line.constData());
+    std::fflush(stdout);
+}
+
+// What a child prints of its match, for the test in the other process to read.
+void Report(TNetPlayer& player) {
+    QObject::connect(&player, &TNetPlayer::MatchOver,
+                     [](quint64 digest) { Say("over " + QByteArray::number(digest)); });
+    QObject::connect(&player.Seat, &TQuickSeat::Clicked, [](int col, int row) {
+        Say("click " + QByteArray::number(col) + ' ' + QByteArray::number(row) + ' ' +
+            QByteArray::number(Now()));
+    });
+    player.Net().ShowNotice = [](const QString& text, std::function<void()>) {
+        Say("notice " + text.toUtf8());
+    };
+    if (auto* anno = Find<TfmAnno>())
+        QObject::connect(anno, &TfmAnno::Shown, [anno] {
+            Say("handover " +
+                (anno->PlName->text() + QLatin1Char('|') + anno->Label1->text()).toUtf8());
+        });
+    if (auto* winner = Find<TfmWinner>())
+        QObject::connect(winner, &TfmWinner::Shown, [winner] {
+            Say("winner " +
+                (winner->windowTitle() + QLatin1Char('|') + winner->pob->text()).toUtf8());
+        });
+}
+
+} // namespace
+
 int RunPeer(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false); // as the program: the loading window goes
@@ -125,22 +166,13 @@ int RunPeer(int argc, char** argv) {
         return 2;
     }
     TMatchFlow& flow = *program.Flow();
-    TNetPlayer player(flow, sdFlies, QStringLiteral("ГОСТЬ"), 22);
+    const bool hosting = std::strcmp(argv[1], "--host-peer") == 0;
+    TNetPlayer player(flow, hosting ? sdRoaches : sdFlies,
+                      hosting ? QStringLiteral("ХОЗЯИН") : QStringLiteral("ГОСТЬ"),
+                      hosting ? 11 : 22);
     player.MatchesToPlay = argc > 4 ? std::atoi(argv[4]) : 1;
-    const auto say = [](const QByteArray& line) {
-        std::fprintf(stdout, "%s\n", line.constData());
-        std::fflush(stdout);
-    };
-    QObject::connect(&player, &TNetPlayer::MatchOver,
-                     [&](quint64 digest) { say("over " + QByteArray::number(digest)); });
-    QObject::connect(&player.Seat, &TQuickSeat::Clicked, [&](int col, int row) {
-        say("click " + QByteArray::number(col) + ' ' + QByteArray::number(row) + ' ' +
-            QByteArray::number(Now()));
-    });
-    player.Net().ShowNotice = [&](const QString& text, std::function<void()>) {
-        say("notice " + text.toUtf8());
-    };
-    player.Net().ExitOnFailure = true;
+    player.Seat.ThinkMs = qEnvironmentVariableIntValue("ZELVARY_PEER_THINK_MS");
+    Report(player);
     // Leaving once its side has played a turn: "Выход" from the menu, or the main window
     // closed; either asks, and "Да" ends the program.
     const QByteArray leave = argc > 5 ? QByteArray(argv[5]) : QByteArray();
@@ -151,7 +183,7 @@ int RunPeer(int argc, char** argv) {
         if (!asked && player.Seat.Turns >= 1 && state.Phase >= tpAwaitDraw &&
             state.Phase != tpMatchOver && player.Net().Session()) {
             asked = true;
-            say("leaving");
+            Say("leaving");
             if (leave == "exit")
                 testing::Parts(*program.MainWindow()).mmExit->trigger();
             else
@@ -162,8 +194,15 @@ int RunPeer(int argc, char** argv) {
     });
     if (leave == "exit" || leave == "close") leaver.start(10);
     program.MainWindow()->show();
-    player.Net().Join(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
-                      player.Name);
+    if (hosting) {
+        if (!player.Net().Host(quint16(std::atoi(argv[2])), QString::fromLocal8Bit(argv[3])))
+            return 3;
+        Say("hosting " + QByteArray::number(player.Net().Hosting()->Port()));
+    } else {
+        player.Net().SetExitOnFailure(true);
+        player.Net().Join(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                          player.Name);
+    }
     return QApplication::exec();
 }
 

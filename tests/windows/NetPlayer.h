@@ -33,6 +33,7 @@ class TQuickSeat : public QObject, public ISeat {
     TQuickSeat(TMatchFlow& flow, TSide side, std::uint64_t seed);
     int Matches = 0; // matches started with this seat
     int Turns = 0;   // handovers shown in its side's turns
+    int ThinkMs = 0; // before each "ПУСК", as a player looks at the field
     bool TakesLocalInput() const override { return false; }
     void MatchStarting() override { ++Matches; }
     void HandoverShown() override;
@@ -96,10 +97,14 @@ class TChildProcess {
     QStringList Lines;
 };
 
-// The second process: "--peer HOST:PORT CODE [MATCHES [exit|close]]" joins as the flies and
-// prints "over DIGEST", "click COL ROW NS" and "notice TEXT" lines; it runs until killed, or
-// with exit|close leaves after its first turn ("leaving") through "Выход" in the menu or by
-// closing the main window, and "Да".
+// A second game process. "--peer HOST:PORT CODE [MATCHES [exit|close]]" joins as the flies;
+// "--host-peer PORT CODE [MATCHES]" hosts on every address as the roaches and prints "hosting
+// PORT" once it listens. Either plays MATCHES matches (1) and prints "over DIGEST" as each ends,
+// "click COL ROW NS" before each of its rips, "handover NAME|LABEL" and "winner TITLE|LINE" as
+// those windows show, and "notice TEXT"; it runs until killed, or with exit|close leaves after
+// its first turn ("leaving") through "Выход" in the menu or by closing the main window, and
+// "Да". A join that fails ends it with exit code 1. ZELVARY_PEER_THINK_MS is its pause before
+// each of its draws.
 int RunPeer(int argc, char** argv);
 
 } // namespace zel::win::netplay

@@ -5,8 +5,10 @@
 // their turns.
 
 #include <QElapsedTimer>
+#include <QGroupBox>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
 
 #include <cstring>
@@ -19,6 +21,7 @@
 #include "net/Texts.h"
 #include "tests/windows/NetPlayer.h"
 #include "tests/windows/WindowFixture.h"
+#include "view/FieldInput.h"
 #include "windows/NamesUnit.h"
 #include "windows/NetFlow.h"
 #include "windows/NetSeat.h"
@@ -58,6 +61,22 @@ struct THost {
             Answer = std::move(answered);
         };
         connect();
+        // What this machine says in the other machine's turns, and in its own.
+        QObject::connect(&Sampler, &QTimer::timeout, [this] {
+            const auto& s = Flow()->Match().State();
+            const bool theirs = s.CurrentSide == zel::sdFlies;
+            if (theirs && (s.Phase == zel::tpAwaitDraw || s.Phase == zel::tpDrawing)) {
+                if (Parts().oPanel->isVisible()) TheirPrompts << Parts().oPanel->text();
+                TheirPrompts << Parts().StatusBar1->PanelText(zel::view::spMessage);
+            }
+        });
+        QObject::connect(fmAnno.get(), &TfmAnno::Shown, [this] {
+            Handovers << fmAnno->PlName->text() + QLatin1Char('|') + fmAnno->Label1->text();
+        });
+        QObject::connect(fmWinner.get(), &TfmWinner::Shown, [this] {
+            Winners << fmWinner->windowTitle() + QLatin1Char('|') + fmWinner->pob->text();
+        });
+        Sampler.start(5);
     }
     // The message is read before anything covers it: the names window neither up nor on its
     // way until it is answered.
@@ -88,6 +107,10 @@ struct THost {
     std::function<void()> Answer; // the last message's
     QStringList Digests;          // the game's match as each ended
     QStringList Referee;          // the session's referee then
+    QTimer Sampler;
+    QSet<QString> Handovers;    // "NAME|LABEL" as the handover window showed them
+    QSet<QString> TheirPrompts; // the prompt and the status bar before the other's rips
+    QStringList Winners;        // "TITLE|LINE" of each winner window
 };
 
 } // namespace
@@ -108,6 +131,9 @@ class TestNetPlay : public QObject {
     void programUnderTestJoinsLoopbackOnly();
     void joinFromTheCommandLineThatFailsEndsWithOne_data();
     void joinFromTheCommandLineThatFailsEndsWithOne();
+    void joinFromTheCommandLineEndsOnlyItsOwnFailure();
+    void aLateAnswerToTheJoinsFailureEndsNoMatch();
+    void joiningIsShownWhereTheJoinIs();
 };
 
 // Two matches: the first played to its end on both machines, which must end in the same state;
@@ -142,6 +168,31 @@ void TestNetPlay::wholeMatchesOnBothMachinesEndAlike() {
     QTRY_VERIFY_WITH_TIMEOUT(host.Player.Seat.Matches == 2 && host.Playing(), 20000);
     QCOMPARE(host.Player.Net().Session()->Seed(), DealSeed + 1);
     QVERIFY(host.Notices.isEmpty());
+
+    // Each machine speaks to its own player: the other's turn is his, not "yours", and waits
+    // for nothing to be pressed here; of the first match's win (the same on both machines), the
+    // loser is told he lost.
+    const auto sorted = [](const QStringList& lines) {
+        QStringList set(QSet<QString>(lines.begin(), lines.end()).values());
+        set.sort();
+        return set.join(QStringLiteral(", "));
+    };
+    const QString yours = TfmAnno::TextYourTurn, theirs = zel::net::text::TheirTurnLabel();
+    const QString said =
+        QStringLiteral("handovers here: %1; there: %2; before his draw here: %3; ends: %4")
+            .arg(sorted(host.Handovers.values()), sorted(peer.With(QStringLiteral("handover"))),
+                 sorted(host.TheirPrompts.values()),
+                 sorted({host.Winners.value(0), peer.With(QStringLiteral("winner")).value(0)}));
+    const QString right =
+        QStringLiteral("handovers here: %1; there: %2; before his draw here: %3; ends: %4")
+            .arg(sorted({QStringLiteral("ГОСТЬ|") + theirs, QStringLiteral("ХОЗЯИН|") + yours}),
+                 sorted({QStringLiteral("ГОСТЬ|") + yours, QStringLiteral("ХОЗЯИН|") + theirs}),
+                 zel::net::text::TheirTurn(),
+                 sorted(
+                     {TfmWinner::Caption + QLatin1Char('|') + TfmWinner::TextWon,
+                      TfmWinner::CaptionLost + QLatin1Char('|') + TfmWinner::LinesComputerWon[0]}));
+    QVERIFY2(said == right,
+             qPrintable(QStringLiteral("\nsaid:     %1\nexpected: %2").arg(said, right)));
 }
 
 // The other machine goes away mid-match: this one says so and gives the names window back for
@@ -248,6 +299,7 @@ void TestNetPlay::networkWindowInChargeUntilTheGuestIsIn() {
         QVERIFY(!NamesForm->isVisible());
         QVERIFY(!MainForm->isEnabled());
         fmNet->edPort->setText(QStringLiteral("0"));
+        fmNet->edName->setText(QStringLiteral("ПЕТЯ")); // this player's name for the match
         fmNet->btHost->click();
     } else {
         QVERIFY(net.Host(0, Code)); // as the start-up does, the names window not yet shown
@@ -271,6 +323,8 @@ void TestNetPlay::networkWindowInChargeUntilTheGuestIsIn() {
     QCOMPARE(NamesForm->Edit2->text(), QStringLiteral("ГОСТЬ"));
     QVERIFY(!NamesForm->Edit2->isEnabled());
     QVERIFY(NamesForm->Edit1->isEnabled());
+    // The name typed in the network window is the one the match starts with.
+    QCOMPARE(NamesForm->Edit1->text(), fromNamesWindow ? QStringLiteral("ПЕТЯ") : QString());
     QCOMPARE(NamesForm->Label2->text(), TNamesForm::RemoteLabel(zel::sdFlies));
     QVERIFY(!NamesForm->cbOpponent->isEnabled());
     QCOMPARE(NamesForm->cbOpponent->currentIndex(), -1);
@@ -278,6 +332,13 @@ void TestNetPlay::networkWindowInChargeUntilTheGuestIsIn() {
     QVERIFY(!NamesForm->cbSide->isEnabled());
     QCOMPARE(NamesForm->cbSide->currentIndex(), 0); // the host plays the roaches
     QVERIFY(!NamesForm->btNetwork->isEnabled());
+    if (fromNamesWindow) {
+        QVERIFY(guest.SendNamesReady(QStringLiteral("ГОСТЬ")));
+        NamesForm->btPlay->click();
+        QTRY_COMPARE(Flow()->Match().State().Phase, zel::tpHandover);
+        QCOMPARE(QString::fromStdString(Flow()->Match().State().PlayerName[zel::sdRoaches]),
+                 QStringLiteral("ПЕТЯ"));
+    }
 
     guest.Leave();
     QTRY_COMPARE(notices, QStringList{zel::net::text::PeerLeft()});
@@ -385,7 +446,7 @@ void TestNetPlay::networkWindowHostsShowsTheLockoutAndCancels() {
         QTRY_COMPARE(refused.size(), 1);
     }
     QTRY_VERIFY(fmNet->lbLock->isVisible());
-    QCOMPARE(fmNet->lbLock->text(), zel::net::text::HostLockedOut());
+    QCOMPARE(fmNet->lbLock->text(), zel::net::text::HostLockedOut(QStringLiteral("127.0.0.1")));
 
     fmNet->btCancel->click();
     QVERIFY(!net.Hosting());
@@ -398,21 +459,20 @@ void TestNetPlay::networkWindowHostsShowsTheLockoutAndCancels() {
 // "--join": the reason is shown, and once it is answered the program ends with exit code 1.
 void TestNetPlay::joinFromTheCommandLineThatFailsEndsWithOne_data() {
     QTest::addColumn<bool>("hostThere");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("nobody hosts") << false
-                                  << zel::net::text::CannotReach(QStringLiteral("127.0.0.1"),
-                                                                 zel::net::urRefused);
-    QTest::newRow("a wrong code") << true << zel::net::text::WrongCode();
+    QTest::newRow("nobody hosts") << false;
+    QTest::newRow("a wrong code") << true;
 }
 
 void TestNetPlay::joinFromTheCommandLineThatFailsEndsWithOne() {
     QFETCH(bool, hostThere);
-    QFETCH(QString, reason);
     zel::net::TNetHost host;
     QVERIFY(host.Listen(0, QStringLiteral("111111"), QStringLiteral("ХОЗЯИН"),
                         QHostAddress::LocalHost));
     const quint16 port = host.Port();
     if (!hostThere) host.Stop();
+    const QString reason = hostThere ? zel::net::text::WrongCode()
+                                     : zel::net::text::CannotReach(QStringLiteral("127.0.0.1"),
+                                                                   port, zel::net::urRefused);
 
     QByteArray address = QStringLiteral("127.0.0.1:%1").arg(port).toUtf8();
     QByteArray args[] = {"zelvary", "--join", address, "--code", "222222"};
@@ -441,6 +501,156 @@ void TestNetPlay::joinFromTheCommandLineThatFailsEndsWithOne() {
     QCOMPARE(notices, QStringList{reason});
     QVERIFY(!namesShown);
     QVERIFY(netShown);
+}
+
+// The exit is the failed "--join"'s alone. Joined, then left by the host, the player tries
+// again from the network window and fails: he reads why there and plays on; nothing ends the
+// program. The code that let him in is spent (the host shows a new one for his next game), so
+// the form keeps the address and not the code.
+void TestNetPlay::joinFromTheCommandLineEndsOnlyItsOwnFailure() {
+    zel::net::TNetHost host;
+    QVERIFY(host.Listen(0, Code, QStringLiteral("ХОЗЯИН"), QHostAddress::LocalHost));
+    QObject::connect(&host, &zel::net::TNetHost::GuestJoined, [](zel::net::TNetSession* s) {
+        QTimer::singleShot(100, s, [s] { s->Leave(); });
+    });
+    QTcpServer probe; // a port nobody listens on
+    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+    const QString nobody = QStringLiteral("127.0.0.1:%1").arg(probe.serverPort());
+    probe.close();
+
+    QByteArray address = QStringLiteral("127.0.0.1:%1").arg(host.Port()).toUtf8();
+    QByteArray code = Code.toUtf8();
+    QByteArray args[] = {"zelvary", "--join", address, "--code", code};
+    char* argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data(), args[4].data()};
+    zel::TScriptedRandom random(1);
+    zel::snd::TFakeAudioSystem audio;
+    TProgram program(random, audio);
+    program.Network = NetworkAsked(5, argv);
+    QStringList notices;
+    program.AfterWindowCreated = [&](int window) {
+        if (window != TProgram::WindowCount) return;
+        TNetFlow& net = NetOf(*program.Flow());
+        net.UseAvahi = false;
+        net.ShowNotice = [&](const QString& text, std::function<void()> answered) {
+            notices << text;
+            QTimer::singleShot(0, answered);
+        };
+    };
+    QString codeLeft, addressLeft, error;
+    QTimer script;
+    int step = 0;
+    QObject::connect(&script, &QTimer::timeout, [&] {
+        if (step == 0 && notices == QStringList{zel::net::text::PeerLeft()} &&
+            NamesForm->isVisible()) {
+            step = 1;
+            codeLeft = fmNet->edCode->text();
+            addressLeft = fmNet->edAddress->text();
+            NamesForm->btNetwork->click();
+            fmNet->edAddress->setText(nobody);
+            fmNet->edCode->setText(QStringLiteral("222222"));
+            fmNet->btJoin->click();
+        } else if (step == 1 && !fmNet->lbError->text().isEmpty()) {
+            step = 2;
+            error = fmNet->lbError->text();
+            // Time enough for a message to be shown and answered, and the program to end.
+            QTimer::singleShot(300, [] { QCoreApplication::exit(0); });
+        }
+    });
+    script.start(10);
+    QTimer::singleShot(SafetyMs, [] { QCoreApplication::exit(2); }); // only if it hangs
+    QCOMPARE(program.Run(), 0);
+    QCOMPARE(step, 2);
+    QCOMPARE(notices, QStringList{zel::net::text::PeerLeft()});
+    QCOMPARE(error, zel::net::text::CannotReach(QStringLiteral("127.0.0.1"),
+                                                nobody.section(QLatin1Char(':'), 1).toInt(),
+                                                zel::net::urRefused));
+    QCOMPARE(addressLeft, QString::fromUtf8(address));
+    QCOMPARE(codeLeft, QString());
+}
+
+// The failed "--join"'s message left unanswered (behind the main window) while the player joins
+// again from the network window and gets in: answered then, it ends nothing.
+void TestNetPlay::aLateAnswerToTheJoinsFailureEndsNoMatch() {
+    zel::net::TNetHost host;
+    QVERIFY(host.Listen(0, Code, QStringLiteral("ХОЗЯИН"), QHostAddress::LocalHost));
+    QTcpServer probe; // a port nobody listens on
+    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+    QByteArray nobody = QStringLiteral("127.0.0.1:%1").arg(probe.serverPort()).toUtf8();
+    probe.close();
+
+    QByteArray code = Code.toUtf8();
+    QByteArray args[] = {"zelvary", "--join", nobody, "--code", code};
+    char* argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data(), args[4].data()};
+    zel::TScriptedRandom random(1);
+    zel::snd::TFakeAudioSystem audio;
+    TProgram program(random, audio);
+    program.Network = NetworkAsked(5, argv);
+    QStringList notices;
+    std::function<void()> late;
+    program.AfterWindowCreated = [&](int window) {
+        if (window != TProgram::WindowCount) return;
+        TNetFlow& net = NetOf(*program.Flow());
+        net.UseAvahi = false;
+        net.ShowNotice = [&](const QString& text, std::function<void()> answered) {
+            notices << text;
+            late = std::move(answered); // not answered yet
+        };
+    };
+    QTimer script;
+    int step = 0;
+    QObject::connect(&script, &QTimer::timeout, [&] {
+        TNetFlow& net = NetOf(*program.Flow());
+        if (step == 0 && notices.size() == 1 && late) {
+            step = 1;
+            fmNet->edAddress->setText(QStringLiteral("127.0.0.1:%1").arg(host.Port()));
+            fmNet->edCode->setText(Code);
+            fmNet->btJoin->click();
+        } else if (step == 1 && net.Session() && net.Session()->Stage() >= zel::net::ssNames) {
+            step = 2;
+            std::exchange(late, {})();
+            QTimer::singleShot(300, [] { QCoreApplication::exit(0); });
+        }
+    });
+    script.start(10);
+    QTimer::singleShot(SafetyMs, [] { QCoreApplication::exit(2); }); // only if it hangs
+    QCOMPARE(program.Run(), 0);
+    QCOMPARE(step, 2);
+    QCOMPARE(notices.size(), 1);
+}
+
+// "Подключаемся…" is told in the box of the join, with its own "Отмена", and nothing of it in
+// the box of hosting.
+void TestNetPlay::joiningIsShownWhereTheJoinIs() {
+    TTestProgram program;
+    NetOf(*Flow()).UseAvahi = false;
+    QTcpServer silent; // takes the connection and never answers: the join stays on its way
+    QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+    Parts(*MainForm).btNetwork->trigger();
+    QTRY_VERIFY(fmNet->isVisible());
+    fmNet->edAddress->setText(QStringLiteral("127.0.0.1:%1").arg(silent.serverPort()));
+    fmNet->edCode->setText(Code);
+    fmNet->btJoin->click();
+    const auto box = [](QWidget* w) {
+        while (w && !qobject_cast<QGroupBox*>(w))
+            w = w->parentWidget();
+        return w ? static_cast<QGroupBox*>(w)->title() : QString();
+    };
+    QStringList saying, cancelIn;
+    QPushButton* cancel = nullptr;
+    for (QLabel* label : fmNet->findChildren<QLabel*>())
+        if (label->isVisible() && label->text() == zel::net::text::Connecting())
+            saying << box(label);
+    for (QPushButton* button : fmNet->findChildren<QPushButton*>())
+        if (button->isVisible() && button->text() == QStringLiteral("Отмена")) {
+            cancelIn << box(button);
+            cancel = button;
+        }
+    QCOMPARE(saying, QStringList{TfmNet::TextJoin});
+    QCOMPARE(cancelIn, QStringList{TfmNet::TextJoin});
+    QVERIFY(!fmNet->btJoin->isEnabled());
+    cancel->click();
+    QVERIFY(fmNet->btJoin->isEnabled());
+    QVERIFY(!NetOf(*Flow()).Session());
 }
 
 int main(int argc, char** argv) {
