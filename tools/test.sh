@@ -19,3 +19,10 @@ cmake -S . -B build -G Ninja -Wno-dev >/dev/null
 cmake --build build
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
 ctest --test-dir build --output-on-failure -j "$(nproc)"
+
+# The tests labelled "sanitized" once more under AddressSanitizer (leaks included) and
+# UndefinedBehaviorSanitizer (GCC's, the fuzzers above had clang's): the core, the network layer,
+# the sound, the view, the match flow's windows, the fuzz replays and the monkey. Only their
+# programs are built, at -O1, so that the build and the run fit in CI's time;
+# tools/sanitize.sh alone runs the whole suite so.
+bash tools/sanitize.sh --ci

@@ -155,13 +155,16 @@ TNamesForm::TNamesForm(QWidget* parent) : TDialogForm(parent) {
     Panel1->setAutoFillBackground(true);
     Panel1->raise();
 
-    // The names, the row, then the buttons: a name the computer holds is skipped.
+    // The design's order, the names, "Играть !" and "Выход", so that Tab and Space after the
+    // second name start the match; the opponent's row and "Сетевая игра…" come after them, and
+    // the covered default button last. A name the computer or the other machine holds, and the
+    // side while no computer plays, are skipped.
     setTabOrder(Edit1, Edit2);
-    setTabOrder(Edit2, cbOpponent);
-    setTabOrder(cbOpponent, cbSide);
-    setTabOrder(cbSide, btPlay);
+    setTabOrder(Edit2, btPlay);
     setTabOrder(btPlay, btExit);
-    setTabOrder(btExit, btNetwork);
+    setTabOrder(btExit, cbOpponent);
+    setTabOrder(cbOpponent, cbSide);
+    setTabOrder(cbSide, btNetwork);
     setTabOrder(btNetwork, Button1);
 
     const auto changed = [this] {

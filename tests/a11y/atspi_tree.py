@@ -1,32 +1,49 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Reads the game's windows through AT-SPI as a screen reader does: names, the gauges' values
-# and descriptions. Exit 0 when all is heard, 1 on a fault, 77 when AT-SPI gives no answer.
+# and descriptions. Exit 0 when all is heard, 1 on a fault, 77 when AT-SPI gives no answer
+# (in CI, CI=true, that is a failure too: a skip would hide the check).
 # Run inside session.sh; starts the game from BIN_DIR itself.
 # Usage: atspi_tree.py BIN_DIR
 import atexit
+import os
 import subprocess
 import sys
 import time
 
-try:
-    import pyatspi
-except ImportError:
-    print("atspi: no pyatspi; skipped")
+
+def skip(reason):
+    if os.environ.get("CI") == "true":
+        print("atspi: %s; a failure in CI" % reason)
+        sys.exit(1)
+    print("atspi: %s; skipped" % reason)
     sys.exit(77)
 
 
-def find_app(name, seconds):
+try:
+    import pyatspi
+except ImportError:
+    skip("no pyatspi")
+
+
+def find_app(name, seconds, game):
+    """The game on the desktop, or why it is not there."""
     end = time.time() + seconds
+    why = "no answer"
     while time.time() < end:
+        if game.poll() is not None:
+            return None, "the game ended with exit code %d" % game.returncode
         try:
             desktop = pyatspi.Registry.getDesktop(0)
+            names = []
             for app in desktop:
                 if app is not None and app.name == name:
-                    return app
-        except Exception:
-            pass
+                    return app, None
+                names.append(app.name if app is not None else None)
+            why = "the desktop lists %r" % names
+        except Exception as e:
+            why = "%s: %s" % (type(e).__name__, e)
         time.sleep(0.3)
-    return None
+    return None, why
 
 
 def walk(node, depth=0):
@@ -45,10 +62,9 @@ def main():
     game = subprocess.Popen(["./zelvary"], cwd=sys.argv[1], stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL)
     atexit.register(game.kill)
-    app = find_app("zelvary", 30)
+    app, why = find_app("zelvary", 30, game)
     if app is None:
-        print("atspi: the game is not on the accessibility bus; skipped")
-        sys.exit(77)
+        skip("the game is not on the accessibility bus within 30 s (%s)" % why)
     faults = []
     nodes = []
     end = time.time() + 20

@@ -21,7 +21,7 @@ sleep 4
 (cd "$bin_dir" && exec ./zelvary) >/dev/null 2>&1 &
 game_pid=$!
 sleep 5
-xdotool key Tab Tab Tab space # the second name, "Соперник:", "Играть !"
+xdotool key Tab Tab space # the second name, "Играть !"
 sleep 2
 xdotool key Return # the handover's "OK"
 sleep 1

@@ -25,7 +25,7 @@ sleep 0.5
 xdotool type --delay 60 "roach"
 xdotool key Tab
 xdotool type --delay 60 "fly"
-xdotool key Tab Tab space # past "Соперник:" to "Играть !", pressed
+xdotool key Tab space # "Играть !", pressed
 wait_gone "Ввод имен игроков" || fail "Tab and Space did not press Играть !"
 shot names-done
 

@@ -73,7 +73,7 @@ menu=$((mh - client_height))
 ((mw == client_width + panel_room)) || fail "main window ${mw} wide: the panel is not inside"
 echo "e2e: main window ${mw}x${mh} at $mx,$my"
 
-sway_key Tab Tab Tab space
+sway_key Tab Tab space
 handover=$(wait_sway_window "Передача хода") || fail "no handover window after 'Играть !'"
 sway_shot handover
 panel_at left || fail "the roaches' panel is not at the main window's left edge"

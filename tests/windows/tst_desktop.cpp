@@ -4,6 +4,7 @@
 // and restored as a whole, the accelerator letters, Qt's Russian texts and the command line.
 #include <QtTest>
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QWindow>
 #include <QtTest/qtestspontaneevent.h>
@@ -57,6 +58,8 @@ class TstDesktop : public QObject {
     void restoreGivesTheFocusToTheDialogInCharge();
     void dialogMinimisedAloneMinimisesTheGame();
     void restoreAnsweredLateByTheWindowManager();
+    void windowsTheDesktopHidesLeaveTheGame_data();
+    void windowsTheDesktopHidesLeaveTheGame();
     void passingGeometryPlacesNothing();
     void dialogShownWhileMinimisedWaits();
     void modalAboutSurvivesMinimising();
@@ -228,6 +231,57 @@ void TstDesktop::restoreAnsweredLateByTheWindowManager() {
 // (KWin through XWayland: the main window one pixel high, for a moment). The main window is
 // still centred on its real size: worked out from that frame, it went to the middle of the
 // screen by its top-left corner, and the window manager pushed it into the bottom-right one.
+// KWin hides a program's tool windows, here every window but the main one, while another
+// program has the keys, or no window at all (as between the loading window and the main window
+// at start-up), reports them minimised, and shows them again once the program is active. That
+// is no minimise of the player's: the game, minimised for it, started, or stayed, as a task bar
+// entry alone. Only while the game has the keys is a window minimised alone taken for the
+// player's doing.
+void TstDesktop::windowsTheDesktopHidesLeaveTheGame_data() {
+    QTest::addColumn<bool>("gameHasTheKeys");
+    QTest::addColumn<bool>("namesWindowUp"); // else the start-up, the side panel alone up
+    QTest::addColumn<bool>("gameMinimised");
+    QTest::newRow("start-up, no window active") << false << false << false;
+    QTest::newRow("names window, another program active") << false << true << false;
+    QTest::newRow("names window minimised by the player") << true << true << true;
+}
+
+void TstDesktop::windowsTheDesktopHidesLeaveTheGame() {
+    QFETCH(bool, gameHasTheKeys);
+    QFETCH(bool, namesWindowUp);
+    QFETCH(bool, gameMinimised);
+    TTestProgram p;
+    QVERIFY(p.Created);
+    ProgramFocusSource = [gameHasTheKeys] { return gameHasTheKeys; };
+    const auto restoreSource = qScopeGuard([] { ProgramFocusSource = nullptr; });
+    if (namesWindowUp) Flow()->namestimerTimer();
+    // The window system's word on a window: its new state, as a change event says it.
+    const auto report = [](QWidget* form, Qt::WindowStates state) {
+        QWindow* window = form->windowHandle();
+        QVERIFY(window);
+        const Qt::WindowStates old = window->windowStates();
+        window->setWindowStates(state);
+        QWindowStateChangeEvent event(old);
+        QSpontaneKeyEvent::setSpontaneous(&event);
+        QApplication::sendEvent(window, &event);
+    };
+    QList<QWidget*> hidden{XForm};
+    if (namesWindowUp) hidden.push_back(NamesForm);
+    for (QWidget* form : hidden)
+        report(form, Qt::WindowMinimized);
+    QCOMPARE(bool(MainForm->windowState() & Qt::WindowMinimized), gameMinimised);
+    QCOMPARE(Flow()->Sounds().AppMinimized(), gameMinimised);
+    if (gameMinimised) return;
+    QVERIFY(MainForm->isVisible());
+    QVERIFY(!XForm->IsParked() && !NamesForm->IsParked());
+    // The game is active again: the desktop shows them again, the names window in charge.
+    for (QWidget* form : hidden)
+        report(form, Qt::WindowNoState);
+    QVERIFY(XForm->isVisible() && !(XForm->windowState() & Qt::WindowMinimized));
+    QVERIFY(!(MainForm->windowState() & Qt::WindowMinimized));
+    if (namesWindowUp) QVERIFY(NamesForm->isVisible() && NamesForm->isEnabled());
+}
+
 void TstDesktop::passingGeometryPlacesNothing() {
     TTestProgram p;
     QVERIFY(p.Created);

@@ -432,8 +432,8 @@ void TstDialogs::windowsAsDesigned() {
     // The names window's keyboard order, and its default button hidden behind Panel1.
     OpenNames();
     // The side is chosen only against the computer: skipped.
-    QWidget* order[] = {NamesForm->Edit1,   NamesForm->Edit2,  NamesForm->cbOpponent,
-                        NamesForm->btPlay,  NamesForm->btExit, NamesForm->btNetwork,
+    QWidget* order[] = {NamesForm->Edit1,   NamesForm->Edit2,      NamesForm->btPlay,
+                        NamesForm->btExit,  NamesForm->cbOpponent, NamesForm->btNetwork,
                         NamesForm->Button1, NamesForm->Edit1};
     QCOMPARE(QApplication::focusWidget(), order[0]);
     for (int i = 1; i < int(std::size(order)); ++i) {

@@ -60,7 +60,7 @@ bool CellInView(zel::TCell cell) {
     return in;
 }
 
-// Up to the handover window of the first turn, names typed and "Играть !" pressed by keys.
+// Up to the handover window of the first turn: a name, Tab, the other name, Tab, Space.
 void NamesByKeys() {
     Flow()->namestimer->start();
     QTRY_VERIFY(NamesForm->isVisible());
@@ -71,17 +71,31 @@ void NamesByKeys() {
     QCOMPARE(Focused(), NamesForm->Edit2);
     QTest::keyClicks(Focused(), QStringLiteral("fly"));
     QTest::keyClick(Focused(), Qt::Key_Tab);
-    QCOMPARE(Focused(), static_cast<QWidget*>(NamesForm->cbOpponent));
-    QTest::keyClick(Focused(), Qt::Key_Tab);
-    QCOMPARE(Focused(), static_cast<QWidget*>(NamesForm->btPlay));
-    QTest::keyClick(Focused(), Qt::Key_Tab);
-    QCOMPARE(Focused(), static_cast<QWidget*>(NamesForm->btExit));
-    QTest::keyClick(Focused(), Qt::Key_Backtab);
     QCOMPARE(Focused(), static_cast<QWidget*>(NamesForm->btPlay));
     QTest::keyClick(Focused(), Qt::Key_Space);
     QVERIFY(!NamesForm->isVisible());
     QVERIFY(fmAnno->isVisible());
+    QCOMPARE(Parts().pl1energyname->text(), QStringLiteral("ROACH"));
     QCOMPARE(Parts().pl2energyname->text(), QStringLiteral("FLY"));
+}
+
+// The names window's controls by their names.
+QWidget* NamesControl(const QString& name) {
+    const std::pair<const char*, QWidget*> controls[] = {
+        {"Edit1", NamesForm->Edit1},           {"Edit2", NamesForm->Edit2},
+        {"btPlay", NamesForm->btPlay},         {"btExit", NamesForm->btExit},
+        {"cbOpponent", NamesForm->cbOpponent}, {"cbSide", NamesForm->cbSide},
+        {"btNetwork", NamesForm->btNetwork},   {"Button1", NamesForm->Button1}};
+    for (const auto& [n, control] : controls)
+        if (name == QLatin1String(n)) return control;
+    return nullptr;
+}
+
+QString NameOf(QWidget* control) {
+    for (const char* n :
+         {"Edit1", "Edit2", "btPlay", "btExit", "cbOpponent", "cbSide", "btNetwork", "Button1"})
+        if (NamesControl(QLatin1String(n)) == control) return QLatin1String(n);
+    return control ? control->metaObject()->className() : QStringLiteral("nothing");
 }
 
 } // namespace
@@ -89,11 +103,65 @@ void NamesByKeys() {
 class TstKeyboard : public QObject {
     Q_OBJECT
   private slots:
+    void namesWindowOrder_data();
+    void namesWindowOrder();
     void turnByKeys();
     void keysDoNothingBeforeStop();
     void mousePressHidesTheCursor();
     void menuAcceleratorsAndShortcuts();
 };
+
+// Tab goes round the names window in the design's order, the names, "Играть !", "Выход", and
+// only then the opponent's row and "Сетевая игра…"; the covered default button closes the round.
+// A name the computer holds, and the side while a person plays opposite, are passed over.
+void TstKeyboard::namesWindowOrder_data() {
+    QTest::addColumn<int>("opponent"); // the row's item: 0 a person, 1..3 the computer
+    QTest::addColumn<int>("side");     // the person's side against the computer
+    QTest::addColumn<QStringList>("round");
+    QTest::newRow("two players") << 0 << 0
+                                 << QStringList{"Edit1",      "Edit2",     "btPlay",  "btExit",
+                                                "cbOpponent", "btNetwork", "Button1", "Edit1"};
+    QTest::newRow("the computer plays the flies")
+        << 2 << 0 << QStringList{"Edit1",  "btPlay",    "btExit",  "cbOpponent",
+                                 "cbSide", "btNetwork", "Button1", "Edit1"};
+    QTest::newRow("the computer plays the roaches")
+        << 3 << 1 << QStringList{"Edit2",  "btPlay",    "btExit",  "cbOpponent",
+                                 "cbSide", "btNetwork", "Button1", "Edit2"};
+}
+
+void TstKeyboard::namesWindowOrder() {
+    QFETCH(int, opponent);
+    QFETCH(int, side);
+    QFETCH(QStringList, round);
+    TTestProgram program(5);
+    QVERIFY(program.Created);
+    // The row chosen in the last names window holds when the next one opens.
+    Flow()->namestimer->start();
+    QTRY_VERIFY(NamesForm->isVisible());
+    NamesForm->cbOpponent->setCurrentIndex(opponent);
+    NamesForm->cbSide->setCurrentIndex(side);
+    NamesForm->hide();
+    Flow()->namestimer->start();
+    QTRY_VERIFY(NamesForm->isVisible());
+    QApplication::setActiveWindow(NamesForm);
+    QCOMPARE(NameOf(Focused()), round.front());
+    for (int i = 1; i < round.size(); ++i) {
+        QTest::keyClick(Focused(), Qt::Key_Tab);
+        QCOMPARE(NameOf(Focused()), round[i]);
+    }
+    // Back the same way.
+    for (int i = round.size() - 2; i >= 0; --i) {
+        QTest::keyClick(Focused(), Qt::Key_Backtab);
+        QCOMPARE(NameOf(Focused()), round[i]);
+    }
+    // The first name, Tab past any second one, Space: the match starts.
+    QTest::keyClick(Focused(), Qt::Key_Tab);
+    if (opponent == 0) QTest::keyClick(Focused(), Qt::Key_Tab);
+    QCOMPARE(Focused(), static_cast<QWidget*>(NamesForm->btPlay));
+    QTest::keyClick(Focused(), Qt::Key_Space);
+    QVERIFY(!NamesForm->isVisible());
+    QVERIFY(Game().State().Phase != zel::tpNamesEntry);
+}
 
 void TstKeyboard::turnByKeys() {
     TTestProgram program(20261217);

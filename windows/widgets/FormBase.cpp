@@ -70,6 +70,51 @@ bool ProgramPlacesWindows() {
              !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
 }
 
+std::function<bool()> ProgramFocusSource;
+
+namespace {
+#if QT_CONFIG(xcb) && defined(ZELVARY_XCB)
+// The window manager's active window (0: none), or nothing when it does not say.
+std::optional<xcb_window_t> ActiveWindowOnX() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection) return std::nullopt;
+    static const char name[] = "_NET_ACTIVE_WINDOW";
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 1, sizeof name - 1, name), nullptr);
+    if (!atom) return std::nullopt;
+    const xcb_atom_t active = atom->atom;
+    std::free(atom);
+    if (active == XCB_ATOM_NONE) return std::nullopt;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, root, active, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    if (!reply) return std::nullopt;
+    std::optional<xcb_window_t> window;
+    if (reply->type == XCB_ATOM_WINDOW && reply->format == 32 &&
+        xcb_get_property_value_length(reply) >= 4)
+        window = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+    std::free(reply);
+    return window;
+}
+#endif
+} // namespace
+
+bool ProgramHasTheFocus() {
+    if (ProgramFocusSource) return ProgramFocusSource();
+#if QT_CONFIG(xcb) && defined(ZELVARY_XCB)
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        if (const std::optional<xcb_window_t> active = ActiveWindowOnX()) {
+            if (*active == XCB_WINDOW_NONE) return false;
+            for (const QWindow* window : QGuiApplication::allWindows())
+                if (window->handle() && window->winId() == *active) return true;
+            return false;
+        }
+    }
+#endif
+    return QGuiApplication::focusWindow() != nullptr;
+}
+
 TWmHints WmHintsFor(TBorderStyle style, TBorderIcons icons) {
     TWmHints hints;
     if (style == TBorderStyle::bsNone) return hints;
@@ -372,12 +417,29 @@ void TForm::changeEvent(QEvent* event) {
             BringBackOwnedWindows();
         return;
     }
-    // Minimised on its own (a shortcut, a task bar): the whole application goes with it, so a
-    // dialog never hides while the windows behind it stay disabled.
-    // A window shown before its owner is on screen may be reported minimised by a desktop that
-    // hides it with its owner; the owner is then left as it is.
-    if (now && OwnerForm && OwnerForm->isVisible() && !Parked &&
-        !(OwnerForm->windowState() & Qt::WindowMinimized))
+    if (!now || !OwnerForm) return;
+    // A window manager may hide a window of its own accord and show it again moments later
+    // (KWin hides a new tool window while another program is active, then gives it the keys and
+    // shows it again 200 ms on): its word is waited for before the owner follows.
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        FollowOwnMinimise();
+    } else if (!OwnMinimiseDue) {
+        OwnMinimiseDue = true;
+        QTimer::singleShot(HiddenByDesktopMs, this, &TForm::FollowOwnMinimise);
+    }
+}
+
+// Minimised on its own (a shortcut, a task bar): the whole application goes with it, so a
+// dialog never hides while the windows behind it stay disabled.
+// A window the desktop hides of its own accord is reported minimised too: before its owner is
+// on screen, and while another program or no window at all has the keys (KWin hides a program's
+// tool windows then, and shows them again once it is active). The owner is then left as it is:
+// minimised, the game would start, or stay, as a task bar entry alone.
+void TForm::FollowOwnMinimise() {
+    OwnMinimiseDue = false;
+    if (!(windowState() & Qt::WindowMinimized) || !isVisible() || Parked) return;
+    if (OwnerForm && OwnerForm->isVisible() && !(OwnerForm->windowState() & Qt::WindowMinimized) &&
+        ProgramHasTheFocus())
         OwnerForm->showMinimized();
 }
 

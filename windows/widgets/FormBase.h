@@ -43,6 +43,16 @@ extern std::function<QRect()> ScreenRectSource;
 bool ProgramPlacesWindows();
 extern std::function<bool()> WindowPlacementSource;
 
+// Whether one of this program's windows has the keys, as the window manager sees it now. A
+// window manager hides a program's windows of its own accord while another has the keys (KWin
+// its tool windows, the dialogs and the side panel, while another program is active, and while
+// no window is at all) and says so as it says a window was minimised; the owner is then left
+// alone. On X the window manager's active window is asked: Qt hears that its window has lost
+// the keys only some time after the window manager has acted. Tests put an answer of their own
+// in ProgramFocusSource; empty, it means the window system's.
+bool ProgramHasTheFocus();
+extern std::function<bool()> ProgramFocusSource;
+
 // A window that a side panel lies inside where the program cannot place windows: it lays its own
 // controls out round the panel, a child of it.
 class IPanelHost {
@@ -116,7 +126,8 @@ void StayAbove(QWidget& window, const QWidget* owner);
 // A window with an owner (every window but the main one) stays above its owner, is not a
 // widget child of it (disabling the owner leaves it usable) and leaves and comes back with it:
 // when the owner is minimised its windows are put away, when it is restored they come back in
-// front and the one in charge takes the focus. Minimised on its own, it minimises its owner.
+// front and the one in charge takes the focus. Minimised on its own while the program has the
+// keys, it minimises its owner.
 class TForm : public QWidget {
     Q_OBJECT
   public:
@@ -190,6 +201,7 @@ class TForm : public QWidget {
     // After the window is shown again, its frame goes back to where it was: a window manager
     // may map it again with the frame where the client was asked to go.
     void ReturnFrameTo(QPoint place);
+    void FollowOwnMinimise();
     void ParkOwnedWindows();
     void BringBackOwnedWindows();
 
@@ -200,6 +212,9 @@ class TForm : public QWidget {
     QVector<QPointer<TForm>> ParkedForms;
     bool Parked = false;
     bool MinimizedBefore = false, MinimizedNow = false;
+    // A minimise of this window's own waits this long for the window manager to take it back.
+    bool OwnMinimiseDue = false;
+    static constexpr int HiddenByDesktopMs = 500;
     QPoint PlaceWhenParked; // the frame's top-left corner
     bool ShowingAnew = false;
     int CentreOnFrame = 0;           // looks left for the window manager's frame
