@@ -61,7 +61,8 @@ class TChild : public zel::win::netplay::TChildProcess {
 // The host's game, hosting for the guest's, which joins it by address.
 struct TPair {
     explicit TPair(int matches)
-        : Host("ZELVARY_LINK_NETNS_HOST", {QStringLiteral("--host-peer"), QString::number(Port),
+        : Matches(matches),
+          Host("ZELVARY_LINK_NETNS_HOST", {QStringLiteral("--host-peer"), QString::number(Port),
                                            Code, QString::number(matches)}) {}
     bool Start() {
         const bool hosting = QTest::qWaitFor(
@@ -76,12 +77,13 @@ struct TPair {
                         QStringLiteral("%1:%2")
                             .arg(qEnvironmentVariable("ZELVARY_LINK_HOST_ADDRESS"))
                             .arg(Port),
-                        Code, QStringLiteral("1")});
+                        Code, QString::number(Matches)});
         return true;
     }
     QStringList Notices() const {
         return Host.With(QStringLiteral("notice")) + Guest->With(QStringLiteral("notice"));
     }
+    int Matches;
     TChild Host;
     std::unique_ptr<TChild> Guest;
 };
