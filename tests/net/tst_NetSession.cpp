@@ -44,6 +44,9 @@ struct TPair {
     std::unique_ptr<QSignalSpy> HostError;
     std::unique_ptr<QSignalSpy> HostLeft;
     std::uint64_t NextSeed = 1000;
+    // The host's seat is made as the guest joins, and the first match may be over before the
+    // test's next line runs: it is told how many matches to play as it is made.
+    int HostMatches = 1;
 
     explicit TPair(const QHostAddress& address = QHostAddress::LocalHost,
                    TNetTiming timing = TNetTiming{}) {
@@ -56,6 +59,7 @@ struct TPair {
             HostError = std::make_unique<QSignalSpy>(s, &TNetSession::ProtocolError);
             HostLeft = std::make_unique<QSignalSpy>(s, &TNetSession::PeerLeft);
             HostSeat = std::make_unique<TScriptedSeat>(*s, QStringLiteral("ХОЗЯИН"), 11);
+            HostSeat->MatchesToPlay = HostMatches;
         });
     }
 
@@ -109,10 +113,10 @@ void TstNetSession::twoMachinesPlayWholeMatchesAndOneLeaves() {
     if (!p.Host.Listening()) QSKIP("this loopback address cannot be listened on here");
     p.Seat();
     p.GuestSeat->MatchesToPlay = 2;
+    p.HostMatches = 2;
     QSignalSpy joined(&p.Host, &TNetHost::GuestJoined);
     p.Join(join);
     QTRY_COMPARE_WITH_TIMEOUT(joined.size(), 1, Bound);
-    p.HostSeat->MatchesToPlay = 2;
     // The host has let the guest in; its welcome, with its name, may still be on the way.
     QTRY_COMPARE_WITH_TIMEOUT(p.Guest->PeerName(), QStringLiteral("ХОЗЯИН"), Bound);
 
