@@ -48,18 +48,11 @@ const TMainParts& Parts(const TMainForm* main) {
     if (!main) qFatal("no main window");
     if (cachedFor == main) return parts;
 #define ZEL_PART(name) parts.name = Find<std::remove_pointer_t<decltype(parts.name)>>(main, #name)
+#define ZEL_CONTROL(type, name) parts.name = Find<type>(main, #name);
+    ZEL_MAIN_CONTROLS(ZEL_CONTROL)
+#undef ZEL_CONTROL
     ZEL_PART(MainMenu1);
-    ZEL_PART(Client);
-    ZEL_PART(ScrollBox);
-    ZEL_PART(imField);
     ZEL_PART(btStartGame);
-    ZEL_PART(Panel1);
-    ZEL_PART(pl1Gauge);
-    ZEL_PART(pl2Gauge);
-    ZEL_PART(pl1energyname);
-    ZEL_PART(pl2energyname);
-    ZEL_PART(oPanel);
-    ZEL_PART(StatusBar1);
     ZEL_PART(mmGame);
     ZEL_PART(N3);
     ZEL_PART(btDemo);

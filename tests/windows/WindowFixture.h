@@ -62,21 +62,11 @@ inline const TWindowFinder<TfmWinner> fmWinner;
 inline const TWindowFinder<TfmAbout> fmAbout;
 inline const TWindowFinder<TfmNet> fmNet;
 
-// The main window's parts by their design names, found by their object names: its controls, its
-// menu's items and its timers.
-struct TMainParts {
+// The main window's parts by their design names, found by their object names: its controls (the
+// main window's own list, TMainControls), the start button, its menu's items and its timers.
+struct TMainParts : TMainControls {
     QMenuBar* MainMenu1 = nullptr;
-    QWidget* Client = nullptr;
-    QScrollArea* ScrollBox = nullptr;
-    zel::view::TFieldImage* imField = nullptr;
     QPushButton* btStartGame = nullptr;
-    QLabel* Panel1 = nullptr;
-    TGauge* pl1Gauge = nullptr;
-    TGauge* pl2Gauge = nullptr;
-    QLabel* pl1energyname = nullptr;
-    QLabel* pl2energyname = nullptr;
-    QLabel* oPanel = nullptr;
-    TStatusBar* StatusBar1 = nullptr;
     QMenu* mmGame = nullptr;
     QAction* N3 = nullptr;
     QAction* btDemo = nullptr;
