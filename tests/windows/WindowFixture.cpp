@@ -24,7 +24,7 @@
 namespace zel::win::testing {
 
 namespace {
-TMatchFlow* CurrentFlow = nullptr;
+TMatchRoom* CurrentRoom = nullptr;
 } // namespace
 
 namespace {
@@ -83,7 +83,11 @@ const TMainParts& Parts(const TMainForm* main) {
 }
 
 TMatchFlow* Flow() {
-    return CurrentFlow;
+    return CurrentRoom ? &CurrentRoom->Flow : nullptr;
+}
+
+TMatchRoom* Room() {
+    return CurrentRoom;
 }
 
 void QuietRaiseWarnings() {
@@ -100,31 +104,32 @@ TTestProgram::TTestProgram(std::uint64_t seed, TNamesOpener opener)
     Program.ShowError = [](const QString&) {};
     Created = Program.CreateWindows();
     if (!Created) return;
-    CurrentFlow = Program.Flow();
+    CurrentRoom = Program.Room();
     // Whatever a test clicks or types, network play stays on this machine: hosting listens on
     // loopback only, a join goes to a loopback address only (no name is looked up), and nothing
     // is published or browsed on the system's Avahi. The network part is so from the moment
     // its module is loaded.
-    Flow()->NetPlayLoaded = [](INetPlay& net) { net.KeepToLoopback(); };
+    Room()->Network.PlayLoaded = [](INetPlay& net) { net.KeepToLoopback(); };
     if (opener == noStopped) Flow()->namestimer->stop();
     MainForm->show();
 }
 
 TTestProgram::~TTestProgram() {
-    if (CurrentFlow == Program.Flow()) CurrentFlow = nullptr;
+    if (CurrentRoom == Program.Room()) CurrentRoom = nullptr;
 }
 
 TMainAndSide::TMainAndSide(std::uint64_t seed) : random(seed) {
     SetGame(&match);
     SetAudio(&audio);
-    flow = std::make_unique<TMatchFlow>(match);
-    CurrentFlow = flow.get();
+    room = std::make_unique<TMatchRoom>(match);
+    flow = &room->Flow;
+    CurrentRoom = room.get();
     main = std::make_unique<TMainForm>();
-    flow->Attach(*main, wkWindow);
+    AttachWindow(*room, *main, wkWindow);
     gfx = std::make_unique<TfmGfx>();
-    flow->Attach(*gfx, wkWindow);
+    AttachWindow(*room, *gfx, wkWindow);
     side = std::make_unique<TXForm>();
-    flow->Attach(*side, wkWindow);
+    AttachWindow(*room, *side, wkWindow);
     flow->namestimer->stop(); // no names window here
     Parts(*main).tmRes->stop();
 }
@@ -133,8 +138,9 @@ TMainAndSide::~TMainAndSide() {
     side.reset();
     gfx.reset();
     main.reset();
-    if (CurrentFlow == flow.get()) CurrentFlow = nullptr;
-    flow.reset();
+    if (CurrentRoom == room.get()) CurrentRoom = nullptr;
+    flow = nullptr;
+    room.reset();
     SetAudio(nullptr);
     SetGame(nullptr);
 }

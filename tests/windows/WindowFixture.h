@@ -34,6 +34,7 @@
 #include "windows/RestartUnit.h"
 #include "windows/Startup.h"
 #include "windows/WinrUnit.h"
+#include "windows/Wiring.h"
 #include "windows/XUnit.h"
 
 namespace zel::win::testing {
@@ -98,8 +99,9 @@ inline const TMainParts& Parts(const TMainForm& main) {
     return Parts(&main);
 }
 
-// The match flow of the program or the windows under test now.
+// The match flow of the program or the windows under test now, and its assistants.
 TMatchFlow* Flow();
+TMatchRoom* Room();
 
 // The offscreen platform cannot raise windows and says so each time; nothing else is hidden.
 void QuietRaiseWarnings();
@@ -135,7 +137,8 @@ struct TMainAndSide {
     zel::TScriptedRandom random;
     zel::snd::TFakeAudioSystem audio;
     zel::TMatch match{random};
-    std::unique_ptr<TMatchFlow> flow;
+    std::unique_ptr<TMatchRoom> room;
+    TMatchFlow* flow = nullptr;
     std::unique_ptr<TMainForm> main;
     std::unique_ptr<TfmGfx> gfx;
     std::unique_ptr<TXForm> side;

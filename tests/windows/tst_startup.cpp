@@ -97,7 +97,7 @@ void TstStartup::windowsInOrder() {
     // Every player of the game is open and known to the sound events.
     for (const char* name : {"mpClick", "mpShot", "mpOops", "mpWin", "mpMusic"})
         QVERIFY2(audio.Player(name), name);
-    QVERIFY(program.Flow()->Sounds().Players().mpMusic == fmGfx->mpMusic());
+    QVERIFY(program.Room()->Sounds.Players().mpMusic == fmGfx->mpMusic());
 }
 
 // The loading window is on screen and painted at every step, while the window system's events
