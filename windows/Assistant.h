@@ -36,6 +36,10 @@ class TAssistants {
         for (IAssistant* assistant : List)
             what(*assistant);
     }
+    // A step was taken (or the menu opens): each looks again at what may be asked now.
+    void StepTaken() const {
+        Tell([](IAssistant& assistant) { assistant.StepTaken(); });
+    }
     void Clear() { List.clear(); }
 
   private:

@@ -35,15 +35,6 @@ TMatchFlow::~TMatchFlow() {
 
 // The windows
 
-void TMatchFlow::Attach(TForm& window, TWindowKind kind) {
-    if (kind != wkWindow) window.SetOwner(List.First());
-    List.Add(&window, kind);
-}
-
-void TMatchFlow::Refresh() {
-    Helpers.Tell([](IAssistant& assistant) { assistant.StepTaken(); });
-}
-
 void TMatchFlow::HoldNames(bool held) {
     if (!held) {
         if (!NamesHeld) return;
@@ -204,7 +195,7 @@ void TMatchFlow::HandoverClosed() {
     Helpers.Tell([side](IAssistant& assistant) { assistant.TurnBegun(side); });
     // The other machine's turn is told as the computer's is: whose it is, not what to press.
     if (RemoteSide == side && main) main->ShowOpponentPlaying(zel::net::text::TheirTurn());
-    Refresh();
+    Helpers.StepTaken();
     Seating->Tell(side, [](ISeat& seat) { seat.DrawAwaited(); });
 }
 
@@ -221,7 +212,7 @@ void TMatchFlow::PressDraw() {
         panel->StartDrawTicks();
         if (!local) panel->HoldButton();
         Seating->TellOpponent(side, {TSeatAction::saDrawStarted});
-        Refresh();
+        Helpers.StepTaken();
         Seating->Tell(side, [](ISeat& seat) { seat.DrawRunning(); });
         return;
     }
@@ -242,7 +233,7 @@ void TMatchFlow::DrawStopped(bool local) {
     const TSide side = Game.State().CurrentSide;
     if (auto* main = List.Find<TMainForm>()) main->OpenField(local);
     Seating->TellOpponent(side, {TSeatAction::saDrawStopped, Game.State().RipsLeft});
-    Refresh();
+    Helpers.StepTaken();
     Seating->Tell(side, [left = Game.State().RipsLeft](ISeat& seat) { seat.RipsLeft(left); });
 }
 
@@ -257,7 +248,7 @@ void TMatchFlow::RipStarted(int col, int row) {
 void TMatchFlow::RipFinished(int col, int row) {
     ComputerTurn.CountRip();
     Game.CompleteRip(col, row);
-    Refresh();
+    Helpers.StepTaken();
     if (Game.State().Phase == tpRipping)
         Seating->Tell(Game.State().CurrentSide,
                       [left = Game.State().RipsLeft](ISeat& seat) { seat.RipsLeft(left); });
@@ -390,7 +381,7 @@ void TMatchFlow::OnMatchStarted() {
         main->ShiftForHandover(Game.State().CurrentSide);
     }
     if (panel && main && main->isVisible()) panel->Timer1Timer();
-    Refresh();
+    Helpers.StepTaken();
 }
 
 void TMatchFlow::OnTurnPassed(zel::TSide newSide) {
@@ -410,7 +401,7 @@ void TMatchFlow::OnTurnPassed(zel::TSide newSide) {
     // The panel changes sides with the turn.
     if (panel && main && main->isVisible()) panel->Timer1Timer();
     if (main) main->SpeakCursor(); // "Ваша" and "оппонента" change places
-    Refresh();
+    Helpers.StepTaken();
     // Last, so that a screen reader's last word is the summary.
     EndComputerTurn();
 }
@@ -421,7 +412,7 @@ void TMatchFlow::OnMatchOver(zel::TMatchOutcome outcome) {
         ComputersOn = false;
         Helpers.Tell([](IAssistant& assistant) { assistant.ComputersMatch(false); });
     }
-    Refresh();
+    Helpers.StepTaken();
     EndComputerTurn();
     auto* main = List.Find<TMainForm>();
     if (RemoteSide == Game.State().CurrentSide && main) main->ShowMessage({}); // his turn is over

@@ -44,13 +44,8 @@ class TMatchFlow : public QObject, public zel::IMatchObserver, public INetTable 
     TWindowList& Windows() { return List; }
     TSeating& Seats() { return *Seating; }
 
-    // A window as the start-up routine creates it (the main window first), with the start-up
-    // table's kind of it: a dialog or a modal window is the main window's.
-    void Attach(TForm& window, TWindowKind kind);
     // The assistants, who hear where the turn stands.
     TAssistants& Assistants() { return Helpers; }
-    // The assistants look again at what may be asked now (the game menu opens).
-    void Refresh();
 
     // Opens the names window once the resolution check allows (5 ms, started when the side
     // panel is attached, and again for every new match).

@@ -38,7 +38,7 @@ void TUndo::Take() {
     if (!Flow.BackToTurn(PersonsTurns.back())) return;
     PersonsTurns.clear();
     Flow.ShowStatus(MsgTurnUndone);
-    Flow.Refresh();
+    Flow.Assistants().StepTaken();
 }
 
 } // namespace zel::win

@@ -80,7 +80,8 @@ void Wire(TMatchRoom& room, TMainForm& window) {
                      [&room] { room.Flow.ShowWhenFree([&room] { room.Network.Open(); }); });
     QObject::connect(&window, &TMainForm::HintAsked, &flow, [&room] { room.Hint.Show(); });
     QObject::connect(&window, &TMainForm::UndoAsked, &flow, [&room] { room.Undo.Take(); });
-    QObject::connect(&window, &TMainForm::GameMenuOpened, &flow, &TMatchFlow::Refresh);
+    QObject::connect(&window, &TMainForm::GameMenuOpened, &flow,
+                     [&flow] { flow.Assistants().StepTaken(); });
     QObject::connect(&window, &TMainForm::DrawKey, &flow, [&flow] {
         auto* panel = flow.Windows().Find<TXForm>();
         if (panel && panel->isEnabled()) panel->ClickPusk();

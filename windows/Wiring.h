@@ -49,9 +49,12 @@ void Wire(TMatchRoom& room, TfmExit& window);
 void Wire(TMatchRoom& room, TfmWinner& window);
 void Wire(TMatchRoom& room, TfmNet& window);
 
-// The window joins the flow's list with its kind (a dialog is the main window's), then is wired.
+// The window joins the flow's window list with its kind, a dialog or a modal window owned by the
+// main window (the table's first), then is wired.
 template <class TWindow> void AttachWindow(TMatchRoom& room, TWindow& window, TWindowKind kind) {
-    room.Flow.Attach(window, kind);
+    TWindowList& windows = room.Flow.Windows();
+    if (kind != wkWindow) window.SetOwner(windows.First());
+    windows.Add(&window, kind);
     if constexpr (requires { Wire(room, window); }) Wire(room, window);
 }
 
