@@ -10,13 +10,11 @@
 // (Assistant.h) and hear where the turn stands.
 
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
 
 #include <functional>
-#include <memory>
 #include <optional>
-#include <vector>
+#include <utility>
 
 #include "core/Match.h"
 #include "core/MatchObserver.h"

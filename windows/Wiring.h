@@ -26,7 +26,8 @@ class TfmWinner;
 class TfmNet;
 
 // The match flow, its assistants, the game's sound events and the way into network play, owned
-// by the start-up routine.
+// by the start-up routine. Gone in the reverse order: the door leaves a network match while the
+// flow and the assistants still stand.
 struct TMatchRoom {
     explicit TMatchRoom(zel::TMatch& match);
     zel::snd::TSoundEvents Sounds;
