@@ -26,6 +26,8 @@ class TfmAnno : public TDialogForm {
     // whose turn it is as this machine's player sees it.
     void PreparePlName(const QString& name, zel::TSide side, bool remote = false);
     static inline const QString TextYourTurn = QStringLiteral("ВАШ ХОД");
+    // The name the window shows.
+    QString ShownName() const { return PlName->text(); }
 
     void Button1Click();
 

@@ -35,6 +35,14 @@ class TWindowList {
     // The two windows every dialog holds disabled while it is up.
     void SetWindowsBehind(TForm* main, TForm* side);
     TForm* MainWindow() const { return Main; }
+    // The first window listed: the start-up table's main window.
+    TForm* First() const { return Rows.empty() ? nullptr : Rows.front().Window.data(); }
+    // The existing window of that class, or null.
+    template <class TWindow> TWindow* Find() const {
+        for (const TRow& row : Rows)
+            if (auto* window = qobject_cast<TWindow*>(row.Window.data())) return window;
+        return nullptr;
+    }
 
     // Every dialog, in the table's order.
     std::vector<TDialog> Dialogs() const;

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "core/Side.h"
 #include "windows/widgets/FormBase.h"
 
 namespace zel::snd {
@@ -24,6 +25,13 @@ class TfmGfx : public TForm {
 
     QImage imBwRoach, imBwFly;
     QImage splImage800, splimage640;
+
+    // The side panel's pictures: the insect of a side, and the gauge's scale for the small
+    // layout (splimage640) or the large one (splImage800).
+    const QImage& SideSymbol(zel::TSide side) const {
+        return side == zel::sdRoaches ? imBwRoach : imBwFly;
+    }
+    const QImage& ScalePicture(bool small) const { return small ? splimage640 : splImage800; }
 
     zel::snd::IAudioPlayer* mpMusic() const { return Music.get(); }
     // The melody's end-of-play report.

@@ -15,6 +15,10 @@ class QScrollArea;
 class QTimer;
 class QWidget;
 
+namespace zel::view {
+class TFieldImage;
+} // namespace zel::view
+
 namespace zel::win {
 
 class TForm;
@@ -25,19 +29,31 @@ class TWindowList;
 
 enum TLayoutKind { lkSmall, lkLarge, lkWholeField };
 
-// The parts of the main window that its layout places.
-struct TMainParts {
+// The main window's controls by their design names, which are their object names: the one list
+// of them. The main window holds them as TMainControls, its layout places them, and the tests
+// find them by these names.
+#define ZEL_MAIN_CONTROLS(X)                                                                       \
+    X(QWidget, Client)                                                                             \
+    X(QScrollArea, ScrollBox)                                                                      \
+    X(zel::view::TFieldImage, imField)                                                             \
+    X(QLabel, Panel1)                                                                              \
+    X(TGauge, pl1Gauge)                                                                            \
+    X(TGauge, pl2Gauge)                                                                            \
+    X(QLabel, pl1energyname)                                                                       \
+    X(QLabel, pl2energyname)                                                                       \
+    X(QLabel, oPanel)                                                                              \
+    X(TStatusBar, StatusBar1)
+
+struct TMainControls {
+#define ZEL_CONTROL(type, name) type* name = nullptr;
+    ZEL_MAIN_CONTROLS(ZEL_CONTROL)
+#undef ZEL_CONTROL
+};
+
+// What the layout places: the controls, in the window under its menu bar.
+struct TMainParts : TMainControls {
     TForm* Window = nullptr;
     QMenuBar* MainMenu1 = nullptr;
-    QWidget* Client = nullptr;
-    QScrollArea* ScrollBox = nullptr;
-    QLabel* Panel1 = nullptr;
-    TGauge* pl1Gauge = nullptr;
-    TGauge* pl2Gauge = nullptr;
-    QLabel* pl1energyname = nullptr;
-    QLabel* pl2energyname = nullptr;
-    QLabel* oPanel = nullptr;
-    TStatusBar* StatusBar1 = nullptr;
 };
 
 // The main window's layout: the client area's size and what lies in it, the switch between the

@@ -80,9 +80,7 @@ TMainForm::TMainForm(QWidget* parent) : TForm(parent) {
     Menu = new TMainMenu(this);
     CreateControls();
     CreateField();
-    Layout = new TMainLayout({this, Menu->Bar(), Client, ScrollBox, Panel1, pl1Gauge, pl2Gauge,
-                              pl1energyname, pl2energyname, oPanel, StatusBar1},
-                             *Menu);
+    Layout = new TMainLayout({static_cast<const TMainControls&>(*this), this, Menu->Bar()}, *Menu);
     Layout->AppMinimized = [this] { return AppMinimized(); };
     Keys = new TFieldKeys(*this, *ScrollBox, *FieldInput);
     CellMark = new TCellMark(imField);

@@ -52,7 +52,7 @@ class TCellMark : public QWidget {
 // parts of their own: the menu (TMainMenu), the field's keys and wheel (TFieldKeys), and the
 // layout with the resolution check and the docking (TMainLayout). The controls keep their
 // design names as object names; the status panels are named by TStatusPanel.
-class TMainForm : public TForm, public IPanelHost {
+class TMainForm : public TForm, public IPanelHost, private TMainControls {
     Q_OBJECT
   public:
     // Opens the effect players through Audio() when it is set; throws std::exception when one
@@ -188,20 +188,10 @@ class TMainForm : public TForm, public IPanelHost {
     void HoldPanel(QWidget* panel, bool atLeft, int room) override;
     int PanelHeight() const override;
 
-    // Controls, by their design names.
-    QWidget* Client = nullptr;
-    QScrollArea* ScrollBox = nullptr;
-    zel::view::TFieldImage* imField = nullptr;
-    // Never shown; kept outside the window so that its click works while the window is
-    // disabled (the names window clicks it then).
+    // The controls are TMainControls (MainLayout.h). The start button is never shown; it is
+    // kept outside the window so that its click works while the window is disabled (the names
+    // window clicks it then).
     std::unique_ptr<QPushButton> btStartGame;
-    QLabel* Panel1 = nullptr;
-    TGauge* pl1Gauge = nullptr;
-    TGauge* pl2Gauge = nullptr;
-    QLabel* pl1energyname = nullptr;
-    QLabel* pl2energyname = nullptr;
-    QLabel* oPanel = nullptr;
-    TStatusBar* StatusBar1 = nullptr;
 
     TMainMenu* Menu = nullptr;
     TFieldKeys* Keys = nullptr;

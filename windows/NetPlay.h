@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "core/Side.h"
+#include "windows/Seats.h"
 
 class QWidget;
 
@@ -26,12 +27,10 @@ class TMatch;
 
 namespace zel::win {
 
-class ISeat;
-
-// What network play asks of the match flow (TMatchFlow, which describes each call).
-class INetTable {
+// What network play asks of the match flow (TMatchFlow, which describes each call), beside what
+// its seat asks of it (ISeatTable).
+class INetTable : public ISeatTable {
   public:
-    virtual zel::TMatch& Match() = 0;
     virtual void SetFixedSeat(TSide side, ISeat* seat) = 0;
     virtual void SetDealSource(zel::IRandomSource* deal) = 0;
     virtual void SetRemotePlayer(std::optional<TSide> side, const QString& name) = 0;
@@ -41,15 +40,6 @@ class INetTable {
     virtual void BackToNames() = 0;
     virtual void HoldNames(bool held) = 0;
     virtual void ShowStatus(const QString& text) = 0;
-    // The calls a seat plays its side with.
-    virtual void AcknowledgeHandover() = 0;
-    virtual void PressDraw() = 0;
-    virtual void StopDrawAt(int count) = 0;
-    virtual void Rip(int col, int row) = 0;
-    virtual bool HeldUp(bool needMain) const = 0;
-    virtual void MarkCell(int col, int row) = 0;
-    virtual void HideMark() = 0;
-    virtual int DrawInterval() const = 0;
 
     // Set, the names window's "Играть !" comes here instead of starting the match, and the
     // winner window's "Еще раз" instead of opening the names window.

@@ -5,11 +5,10 @@
 
 #include "core/Match.h"
 #include "net/Session.h"
-#include "windows/NetPlay.h"
 
 namespace zel::win {
 
-TRemoteSeat::TRemoteSeat(INetTable& flow, zel::net::TNetSession& session, QObject* parent)
+TRemoteSeat::TRemoteSeat(ISeatTable& flow, zel::net::TNetSession& session, QObject* parent)
     : QObject(parent), Flow(flow), Session(session), OwnSide(session.RemoteSide()) {
     StepTimer = new QTimer(this);
     StepTimer->setObjectName(QStringLiteral("tmRemote"));

@@ -22,12 +22,10 @@ class TNetSession;
 
 namespace zel::win {
 
-class INetTable;
-
 class TRemoteSeat : public QObject, public ISeat {
     Q_OBJECT
   public:
-    TRemoteSeat(INetTable& flow, zel::net::TNetSession& session, QObject* parent = nullptr);
+    TRemoteSeat(ISeatTable& flow, zel::net::TNetSession& session, QObject* parent = nullptr);
 
     // Each remote rip is framed this long before it is torn, as the computer's are.
     int MarkMs = TComputerSeat::MarkMs;
@@ -61,7 +59,7 @@ class TRemoteSeat : public QObject, public ISeat {
     void Retry(int ms);
     void TearMarked(int col, int row);
 
-    INetTable& Flow;
+    ISeatTable& Flow;
     zel::net::TNetSession& Session;
     TSide OwnSide;
     std::deque<TSeatAction> Queue;

@@ -10,7 +10,6 @@
 #include <algorithm>
 
 #include "core/Match.h"
-#include "windows/MatchFlow.h"
 
 namespace zel::win {
 
@@ -37,14 +36,49 @@ QString TurnSummaryText(const TTurnTally& tally) {
              cost(tally.Cost[sdRoaches]), cost(tally.Cost[sdFlies]));
 }
 
-TComputerSeat::TComputerSeat(TMatchFlow& flow, TSide side, QObject* parent)
-    : QObject(parent), Flow(flow), OwnSide(side) {
+namespace {
+struct TFieldCount {
+    int Tiles = 0;
+    std::array<int, SideCount> Insects{0, 0};
+};
+TFieldCount CountField(const zel::TTileGrid& grid) {
+    TFieldCount count;
+    for (zel::TTileKind kind : grid) {
+        if (zel::IsPlain(kind)) ++count.Tiles;
+        if (kind == zel::tkRoach) ++count.Insects[sdRoaches];
+        if (kind == zel::tkFly) ++count.Insects[sdFlies];
+    }
+    return count;
+}
+} // namespace
+
+void TComputerTurn::Begin(const TMatchState& state) {
+    const TFieldCount count = CountField(state.Grid);
+    Start = TStart{state.Energy, count.Insects, count.Tiles, 0};
+}
+
+std::optional<TTurnTally> TComputerTurn::End(const TMatchState& state) {
+    if (!Start) return std::nullopt;
+    const TFieldCount count = CountField(state.Grid);
+    TTurnTally tally;
+    tally.Rips = Start->Rips;
+    tally.Tiles = Start->Tiles - count.Tiles;
+    for (TSide side : {sdRoaches, sdFlies}) {
+        tally.Insects[side] = Start->Insects[side] - count.Insects[side];
+        tally.Cost[side] = Start->Energy[side] - state.Energy[side];
+    }
+    Start.reset();
+    return tally;
+}
+
+TComputerSeat::TComputerSeat(ISeatTable& table, TSide side, QObject* parent)
+    : QObject(parent), Table(table), OwnSide(side) {
     StepTimer = new QTimer(this);
     StepTimer->setObjectName(QStringLiteral("tmComputer"));
     StepTimer->setSingleShot(true);
     connect(StepTimer, &QTimer::timeout, this, [this] {
         if (!PendingStep) return;
-        if (Flow.HeldUp(PendingNeedsMain)) {
+        if (Table.HeldUp(PendingNeedsMain)) {
             StepTimer->start(WaitMs);
             return;
         }
@@ -66,22 +100,18 @@ TComputerSeat::~TComputerSeat() {
     WorkerPool->waitForDone();
 }
 
-namespace {
-
-// What the weighing reads of the state: a result for another position is of no use.
+// What the weighing reads of the state.
 bool SamePosition(const TMatchState& a, const TMatchState& b) {
     return a.Grid == b.Grid && a.Energy == b.Energy && a.CurrentSide == b.CurrentSide &&
            a.RipsLeft == b.RipsLeft;
 }
-
-} // namespace
 
 void TComputerSeat::SetStrength(int strength) {
     StrengthNow = std::clamp(strength, MinStrength, MaxStrength);
 }
 
 bool TComputerSeat::OwnTurn() const {
-    const auto& s = Flow.Match().State();
+    const auto& s = Table.Match().State();
     return s.CurrentSide == OwnSide && s.Phase != tpMatchOver && s.Phase != tpNamesEntry;
 }
 
@@ -115,7 +145,7 @@ void TComputerSeat::HandoverShown() {
     if (!OwnTurn()) return;
     // The handover window names the computer, then closes as if "OK" had been pressed.
     Schedule(
-        HandoverMs, [this] { Flow.AcknowledgeHandover(); }, false);
+        HandoverMs, [this] { Table.AcknowledgeHandover(); }, false);
 }
 
 void TComputerSeat::DrawAwaited() {
@@ -124,19 +154,19 @@ void TComputerSeat::DrawAwaited() {
 }
 
 void TComputerSeat::PressPusk() {
-    if (!OwnTurn() || Flow.Match().State().Phase != tpAwaitDraw) return;
-    Flow.PressDraw();
-    const int ticks = DrawTicksBeforeStop(Flow.Match().Random());
-    Schedule(ticks * Flow.DrawInterval() + StopSlackMs, [this] { PressStop(); });
+    if (!OwnTurn() || Table.Match().State().Phase != tpAwaitDraw) return;
+    Table.PressDraw();
+    const int ticks = DrawTicksBeforeStop(Table.Match().Random());
+    Schedule(ticks * Table.DrawInterval() + StopSlackMs, [this] { PressStop(); });
 }
 
 void TComputerSeat::PressStop() {
-    if (!OwnTurn() || Flow.Match().State().Phase != tpDrawing) return;
-    Flow.PressDraw();
+    if (!OwnTurn() || Table.Match().State().Phase != tpDrawing) return;
+    Table.PressDraw();
 }
 
 void TComputerSeat::RipsLeft(int) {
-    if (!OwnTurn() || Flow.Match().State().Phase != tpRipping) return;
+    if (!OwnTurn() || Table.Match().State().Phase != tpRipping) return;
     StartWeighing();
     Schedule(ThinkMs, [this] { Think(); });
 }
@@ -144,7 +174,7 @@ void TComputerSeat::RipsLeft(int) {
 void TComputerSeat::StartWeighing() {
     ++Generation;
     ThinkWaiting = false;
-    WeighedState = Flow.Match().State();
+    WeighedState = Table.Match().State();
     WeighedGeneration = Generation;
     // The worker has its own copies of everything it reads.
     Weigher->setFuture(QtConcurrent::run(WorkerPool, WeighRips, Kind, WeighedState));
@@ -162,82 +192,85 @@ void TComputerSeat::WeighingDone() {
 }
 
 void TComputerSeat::Think() {
-    if (!OwnTurn() || Flow.Match().State().Phase != tpRipping) return;
-    const auto& state = Flow.Match().State();
+    if (!OwnTurn() || Table.Match().State().Phase != tpRipping) return;
+    const auto& state = Table.Match().State();
     std::optional<TCell> cell;
     if (WeighedGeneration == Generation && SamePosition(WeighedState, state)) {
         if (!Weigher->isFinished()) {
             ThinkWaiting = true; // the mark shows as soon as the weighing is done
             return;
         }
-        cell = PickRip(Weigher->result(), Flow.Match().Random());
+        cell = PickRip(Weigher->result(), Table.Match().Random());
     } else {
         // Nothing weighed for this position (a seat told nothing of the rip): weigh it here.
-        cell = ChooseRip(Kind, state, Flow.Match().Random());
+        cell = ChooseRip(Kind, state, Table.Match().Random());
     }
     if (!cell) return;
-    Flow.MarkRip(cell->Col, cell->Row);
+    Table.MarkRip(cell->Col, cell->Row);
     const int col = cell->Col;
     const int row = cell->Row;
     Schedule(MarkMs, [this, col, row] { TearMarked(col, row); });
 }
 
 void TComputerSeat::TearMarked(int col, int row) {
-    Flow.HideMark();
-    if (!OwnTurn() || Flow.Match().State().Phase != tpRipping) return;
-    Flow.Rip(col, row);
+    Table.HideMark();
+    if (!OwnTurn() || Table.Match().State().Phase != tpRipping) return;
+    Table.Rip(col, row);
 }
 
-// THintWeigher
+// TSeating
 
-THintWeigher::THintWeigher(QObject* parent) : QObject(parent) {
-    WorkerPool = new QThreadPool(this);
-    WorkerPool->setObjectName(QStringLiteral("HintWorker"));
-    WorkerPool->setMaxThreadCount(1);
-    Weigher = new QFutureWatcher<TRipWeighing>(this);
-    connect(Weigher, &QFutureWatcher<TRipWeighing>::finished, this, &THintWeigher::Done);
+TSeating::TSeating(ISeatTable& table, QObject* parent) : QObject(parent) {
+    for (TSide side : {sdRoaches, sdFlies})
+        Computers[side] = std::make_unique<TComputerSeat>(table, side, this);
 }
 
-THintWeigher::~THintWeigher() {
-    Weigher->disconnect(this);
-    WorkerPool->waitForDone();
+TSeating::~TSeating() = default;
+
+std::optional<TSide> TSeating::ComputerAgainstPerson() const {
+    for (TSide side : {sdRoaches, sdFlies})
+        if (ComputerPlays(side) && Seats[Opponent(side)] == &Person) return side;
+    return std::nullopt;
 }
 
-void THintWeigher::Ask(const TMatchState& state) {
-    if (Weighing() && SamePosition(AskedState, state)) return;
-    // A weighing still running is left to finish; the watcher follows only the new one.
-    const bool left = Weigher->isRunning();
-    ++Generation;
-    AskedGeneration = Generation;
-    AskedState = state;
-    if (left) emit StaleWeighingDropped();
-    Weigher->setFuture(
-        QtConcurrent::run(WorkerPool, WeighRips, StrengthPlayer(MaxStrength), AskedState));
-}
-
-void THintWeigher::Drop() {
-    ++Generation;
-}
-
-bool THintWeigher::Weighing() const {
-    return Weigher->isRunning() && AskedGeneration == Generation;
-}
-
-bool THintWeigher::WeighedFor(const TMatchState& state) const {
-    return AskedGeneration == Generation && Weigher->isFinished() &&
-           SamePosition(AskedState, state);
-}
-
-TRipWeighing THintWeigher::Result() const {
-    return Weigher->result();
-}
-
-void THintWeigher::Done() {
-    if (AskedGeneration != Generation) {
-        emit StaleWeighingDropped();
-        return;
+void TSeating::Choose(const std::array<bool, SideCount>& computer, int strength) {
+    StopComputers();
+    const bool computersOnly = computer[sdRoaches] && computer[sdFlies];
+    for (TSide side : {sdRoaches, sdFlies}) {
+        Seats[side] = computer[side] ? static_cast<ISeat*>(Computers[side].get()) : &Person;
+        if (Fixed[side] && !computersOnly) Seats[side] = Fixed[side];
+        Computers[side]->SetStrength(strength);
     }
-    emit Weighed();
+    for (TSide side : {sdRoaches, sdFlies})
+        Tell(side, [](ISeat& seat) { seat.MatchStarting(); });
+}
+
+void TSeating::Tell(TSide side, std::function<void(ISeat&)> what) {
+    ISeat* seat = Seats[side];
+    QMetaObject::invokeMethod(
+        this,
+        [this, side, seat, what = std::move(what)] {
+            if (Seats[side] == seat) what(*seat);
+        },
+        Qt::QueuedConnection);
+}
+
+void TSeating::TellOpponent(TSide moving, const TSeatAction& action) {
+    const TSide other = Opponent(moving);
+    if (Seats[other] != Seats[moving])
+        Tell(other, [action](ISeat& seat) { seat.OpponentActed(action); });
+}
+
+void TSeating::StopComputers() {
+    for (auto& computer : Computers)
+        computer->Stop();
+}
+
+void TSeating::Clear() {
+    StopComputers();
+    for (ISeat* seat : Seats)
+        seat->Stop();
+    Seats = {&Person, &Person};
 }
 
 } // namespace zel::win

@@ -2,17 +2,19 @@
 #pragma once
 
 // Who plays a side. The match flow tells the seat of the side to move where its turn stands;
-// the seat answers through the flow's own calls, the same ones a person's clicks make
-// (TMatchFlow::AcknowledgeHandover, PressDraw, Rip). A person at this machine needs telling
+// the seat answers through what it may ask of the table (ISeatTable), the same calls a person's
+// clicks end in (AcknowledgeHandover, PressDraw, Rip). A person at this machine needs telling
 // nothing: the windows take the mouse and the keys. The computer plays through the same calls
-// on a timer. A player at another machine would send what it is told of the other side's
-// actions (OpponentActed) and answer its own side's turn with the calls its messages bring.
+// on a timer. A player at another machine sends what it is told of the other side's actions
+// (OpponentActed) and answers its own side's turn with the calls its messages bring.
 
 #include <QObject>
 #include <QString>
 
 #include <array>
 #include <functional>
+#include <memory>
+#include <optional>
 
 #include "core/Computer.h"
 #include "core/Side.h"
@@ -21,9 +23,11 @@ class QThreadPool;
 class QTimer;
 template <typename T> class QFutureWatcher;
 
-namespace zel::win {
+namespace zel {
+class TMatch;
+} // namespace zel
 
-class TMatchFlow;
+namespace zel::win {
 
 // One step a side took, as the flow tells the other seat of it.
 struct TSeatAction {
@@ -45,8 +49,62 @@ struct TTurnTally {
 // "Компьютер: 2 рывка — 3 плитки, 1 таракан; энергия тараканов −10, мух −3."
 QString TurnSummaryText(const TTurnTally& tally);
 
+// The computer's turn against the person, followed from its handover: the field and the
+// energies as it began, and its rips so far.
+class TComputerTurn {
+  public:
+    void Begin(const TMatchState& state);
+    bool Running() const { return Start.has_value(); }
+    void CountRip() {
+        if (Start) ++Start->Rips;
+    }
+    // What the turn tore and cost, once it is over; none when none was followed.
+    std::optional<TTurnTally> End(const TMatchState& state);
+    void Forget() { Start.reset(); }
+
+  private:
+    struct TStart {
+        std::array<int, SideCount> Energy{};
+        std::array<int, SideCount> Insects{};
+        int Tiles = 0;
+        int Rips = 0;
+    };
+    std::optional<TStart> Start;
+};
+
 // The word for n of a thing in Russian: one (1, 21 …), few (2–4, 22–24 …), many (5–20, 0 …).
 QString CountOf(int n, const char* one, const char* few, const char* many);
+
+// What a seat may ask of the table (the match flow): every seat plays its side through these
+// calls alone, the computer's and the remote one alike.
+class ISeatTable {
+  public:
+    // The match, read to know where the turn stands (its random source is the computer's).
+    virtual zel::TMatch& Match() = 0;
+    // The calls a person's "OK", "ПУСК"/"СТОП" and left press end in.
+    virtual void AcknowledgeHandover() = 0;
+    virtual void PressDraw() = 0;
+    virtual void Rip(int col, int row) = 0;
+    // A draw stopped at a count drawn at the other machine.
+    virtual void StopDrawAt(int count) = 0;
+    // Whether a step must wait: a dialog is up or a new match is on its way; with needMain,
+    // also while the main window is disabled.
+    virtual bool HeldUp(bool needMain) const = 0;
+    // A yellow frame over a cell of the field, scrolled into view; MarkRip frames the cells the
+    // rip tears along with its tile too.
+    virtual void MarkCell(int col, int row) = 0;
+    virtual void MarkRip(int col, int row) = 0;
+    virtual void HideMark() = 0;
+    // The draw's tick, in milliseconds.
+    virtual int DrawInterval() const = 0;
+
+  protected:
+    ~ISeatTable() = default;
+};
+
+// Whether two states are the same position for the computer's weighing: a weighing made for
+// one is of no use for another.
+bool SamePosition(const TMatchState& a, const TMatchState& b);
 
 class ISeat {
   public:
@@ -86,7 +144,7 @@ class TPersonSeat : public ISeat {
 class TComputerSeat : public QObject, public ISeat {
     Q_OBJECT
   public:
-    TComputerSeat(TMatchFlow& flow, TSide side, QObject* parent = nullptr);
+    TComputerSeat(ISeatTable& table, TSide side, QObject* parent = nullptr);
     ~TComputerSeat() override;
 
     static inline const QString ComputerName = QStringLiteral("КОМПЬЮТЕР");
@@ -132,7 +190,7 @@ class TComputerSeat : public QObject, public ISeat {
     void Think();
     void TearMarked(int col, int row);
 
-    TMatchFlow& Flow;
+    ISeatTable& Table;
     TSide OwnSide;
     int StrengthNow = 2;
     TPlayerKind Kind = pkAmateur;
@@ -150,42 +208,47 @@ class TComputerSeat : public QObject, public ISeat {
     bool ThinkWaiting = false; // Think came before the weighing was done
 };
 
-// The weighing behind "Подсказка", on a worker thread of its own as the computer's: the tile is
-// picked once it comes back, for the very position it was asked in. A newer question or a Drop
-// (a rip, a new match, the undo) leaves a weighing under way to finish and come to nothing; the
-// exit waits for it.
-class THintWeigher : public QObject {
+// The two seats of the match under way: who plays each side, chosen as a match starts, and
+// how each hears where the turn stands. The person at this machine and the computer at either
+// side always have a seat; a seat of the caller's (a player at another machine) may be fixed
+// at a side.
+class TSeating : public QObject {
     Q_OBJECT
   public:
-    explicit THintWeigher(QObject* parent = nullptr);
-    ~THintWeigher() override;
+    explicit TSeating(ISeatTable& table, QObject* parent = nullptr);
+    ~TSeating() override;
 
-    // Weighs `state` as the computer at "Мастер" would; the same position asked again while
-    // its weighing runs waits for that one.
-    void Ask(const TMatchState& state);
-    void Drop();
-    // Whether the weighing asked last is under way.
-    bool Weighing() const;
-    // Whether the result came for this position (Weighed has just been sent).
-    bool WeighedFor(const TMatchState& state) const;
-    TRipWeighing Result() const;
-    // The worker thread (tests hold it busy).
-    QThreadPool& Workers() { return *WorkerPool; }
+    ISeat& Seat(TSide side) const { return *Seats[side]; }
+    TComputerSeat& ComputerSeat(TSide side) { return *Computers[side]; }
+    bool ComputerPlays(TSide side) const { return Seats[side] == Computers[side].get(); }
+    // The computer's side in a match of the computer against the person at this machine.
+    std::optional<TSide> ComputerAgainstPerson() const;
+    // A seat of the caller's for the side from the next match on; null gives it back.
+    void SetFixed(TSide side, ISeat* seat) { Fixed[side] = seat; }
+    // The side the person plays against the computer, as the names window chose it last.
+    void SetPersonSide(TSide side) { PersonSideNow = side; }
+    TSide PersonSide() const { return PersonSideNow; }
 
-  signals:
-    // The weighing asked last came back.
-    void Weighed();
-    // A weighing was dropped: a newer question or a Drop came before its result (tests).
-    void StaleWeighingDropped();
+    // The seats of a new match: the computer at a strength where `computer` says so, the person
+    // elsewhere, a fixed seat in place of either unless the computer takes both. Each seat hears
+    // that the match is starting.
+    void Choose(const std::array<bool, SideCount>& computer, int strength);
+    // Tells the seat of the side, from the event loop, never from inside the match's own step:
+    // its answer may be at once. A seat no longer there hears nothing.
+    void Tell(TSide side, std::function<void(ISeat&)> what);
+    // Tells the other seat than the side to move's what that side did.
+    void TellOpponent(TSide moving, const TSeatAction& action);
+    // The computer's steps stop (the seats stay).
+    void StopComputers();
+    // Every seat stops and the person takes both (a seat of the caller's may be going).
+    void Clear();
 
   private:
-    void Done();
-
-    QThreadPool* WorkerPool = nullptr;
-    QFutureWatcher<TRipWeighing>* Weigher = nullptr;
-    unsigned Generation = 0;
-    unsigned AskedGeneration = 0;
-    TMatchState AskedState;
+    TPersonSeat Person;
+    std::array<std::unique_ptr<TComputerSeat>, SideCount> Computers;
+    std::array<ISeat*, SideCount> Seats{&Person, &Person};
+    std::array<ISeat*, SideCount> Fixed{nullptr, nullptr};
+    TSide PersonSideNow = sdRoaches;
 };
 
 } // namespace zel::win

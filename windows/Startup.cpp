@@ -30,28 +30,28 @@
 #include "windows/GFXUnit.h"
 #include "windows/LoadUnit.h"
 #include "windows/MainUnit.h"
-#include "windows/MatchFlow.h"
 #include "windows/NamesUnit.h"
 #include "windows/NetUnit.h"
 #include "windows/RestartUnit.h"
 #include "windows/WinrUnit.h"
+#include "windows/Wiring.h"
 #include "windows/XUnit.h"
 #include "windows/widgets/GameStyle.h"
 
 namespace zel::win {
 
 namespace {
-// A window is created, then handed to the match flow, which wires it to the others.
-template <class TWindow> std::unique_ptr<QObject> Make(TMatchFlow& flow, TWindowKind kind) {
+// A window is created, then attached to the match flow and wired (Wiring.h).
+template <class TWindow> std::unique_ptr<QObject> Make(TMatchRoom& room, TWindowKind kind) {
     auto window = std::make_unique<TWindow>();
-    flow.Attach(*window, kind);
+    AttachWindow(room, *window, kind);
     return window;
 }
 
 // The program's windows in the order of creation: the one list of them. Each row has the
 // loading bar's step after it and what the window is to the others (a dialog takes charge).
 struct TWindowMaker {
-    std::unique_ptr<QObject> (*Create)(TMatchFlow& flow, TWindowKind kind);
+    std::unique_ptr<QObject> (*Create)(TMatchRoom& room, TWindowKind kind);
     int ProgressStep;
     TWindowKind Kind;
 };
@@ -76,6 +76,10 @@ TProgram::~TProgram() {
     DestroyWindows();
 }
 
+TMatchFlow* TProgram::Flow() const {
+    return MatchRoom ? &MatchRoom->Flow : nullptr;
+}
+
 TMainForm* TProgram::MainWindow() const {
     return Windows.empty() ? nullptr : static_cast<TMainForm*>(Windows.front().get());
 }
@@ -83,7 +87,7 @@ TMainForm* TProgram::MainWindow() const {
 void TProgram::DestroyWindows() {
     while (!Windows.empty())
         Windows.pop_back();
-    MatchFlow.reset();
+    MatchRoom.reset();
     SetAudio(nullptr);
     if (Match) {
         SetGame(nullptr);
@@ -95,7 +99,7 @@ bool TProgram::CreateWindows() {
     Error.clear();
     Match = std::make_unique<zel::TMatch>(Random);
     SetGame(Match.get());
-    MatchFlow = std::make_unique<TMatchFlow>(*Match);
+    MatchRoom = std::make_unique<TMatchRoom>(*Match);
 
     auto loading = std::make_unique<TForm5>();
     LoadingWindow = loading.get();
@@ -111,7 +115,7 @@ bool TProgram::CreateWindows() {
         for (const TWindowMaker& maker : WindowMakers) {
             ++window;
             if (BeforeWindowCreated) BeforeWindowCreated(window);
-            Windows.push_back(maker.Create(*MatchFlow, maker.Kind));
+            Windows.push_back(maker.Create(*MatchRoom, maker.Kind));
             loading->StepBy(maker.ProgressStep);
             if (AfterWindowCreated) AfterWindowCreated(window);
         }
@@ -134,16 +138,16 @@ int TProgram::Run() {
     };
     if (!CreateWindows()) return fail(Error);
     // Network play's module is loaded only when the command line asks for it.
-    INetPlay* net = Network.Kind == TNetCommand::nkNone ? nullptr : MatchFlow->Net();
+    INetPlay* net = Network.Kind == TNetCommand::nkNone ? nullptr : MatchRoom->Network.Net();
     // As a failed join: the reason, then exit code 1.
-    if (Network.Kind == TNetCommand::nkJoin && !net) return fail(MatchFlow->NetError());
-    if (Demonstration) MatchFlow->StartDemonstration();
+    if (Network.Kind == TNetCommand::nkJoin && !net) return fail(MatchRoom->Network.Error());
+    if (Demonstration) MatchRoom->Demonstration.Start();
     MainWindow()->show();
     if (Network.Kind == TNetCommand::nkHost) {
         if (net)
             net->Host(Network.Port ? Network.Port : zel::net::DefaultPort, Network.Code);
         else
-            MatchFlow->OpenNetwork(); // the window says why there is no network play
+            MatchRoom->Network.Open(); // the window says why there is no network play
     }
     if (net && Network.Kind == TNetCommand::nkJoin) {
         net->SetExitOnFailure(true);

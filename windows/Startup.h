@@ -39,6 +39,7 @@ struct TNetCommand {
 TNetCommand NetworkAsked(int argc, char** argv);
 class TMainForm;
 class TMatchFlow;
+struct TMatchRoom;
 
 // The start-up routine: the match, the loading window and the nine windows in their order.
 class TProgram {
@@ -72,8 +73,9 @@ class TProgram {
 
     static const int WindowCount;
 
-    // The match flow and the main window while the windows exist.
-    TMatchFlow* Flow() const { return MatchFlow.get(); }
+    // The match flow, its assistants and the main window while the windows exist.
+    TMatchFlow* Flow() const;
+    TMatchRoom* Room() const { return MatchRoom.get(); }
     TMainForm* MainWindow() const;
     // Runs a demonstration instead of opening the names window first ("--demo").
     bool Demonstration = false;
@@ -88,7 +90,7 @@ class TProgram {
     zel::snd::IAudioSystem* AudioSystem = nullptr;
     std::unique_ptr<zel::snd::IAudioSystem> OwnedAudio;
     std::unique_ptr<zel::TMatch> Match;
-    std::unique_ptr<TMatchFlow> MatchFlow;
+    std::unique_ptr<TMatchRoom> MatchRoom;
     std::vector<std::unique_ptr<QObject>> Windows;
     QString Error;
 };

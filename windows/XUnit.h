@@ -76,6 +76,9 @@ class TXForm : public TForm {
     void HoldButton();
     // Space on the main window: the button, when it takes a press.
     void ClickPusk();
+    // The draw's tick, in milliseconds (RandTimer's).
+    int DrawInterval() const { return RandTimer->interval(); }
+    void SetDrawInterval(int ms) { RandTimer->setInterval(ms); }
 
     // Sets the panel's height and lays the gauge and its scale out for it (inside the main
     // window, the height of its client area whatever is asked).

@@ -24,6 +24,7 @@
 #include "windows/NetSeat.h"
 #include "windows/Startup.h"
 #include "windows/WinrUnit.h"
+#include "windows/Wiring.h"
 #include "windows/XUnit.h"
 
 namespace zel::win::netplay {
@@ -80,9 +81,9 @@ void TQuickSeat::RipsLeft(int) {
     Flow.Rip(cell->Col, cell->Row);
 }
 
-TNetPlayer::TNetPlayer(TMatchFlow& flow, TSide side, const QString& name, std::uint64_t seed)
-    : Name(name), Seat(flow, side, seed), Flow(flow), Side(side) {
-    flow.SetFixedSeat(side, &Seat);
+TNetPlayer::TNetPlayer(TMatchRoom& room, TSide side, const QString& name, std::uint64_t seed)
+    : Name(name), Seat(room.Flow, side, seed), Room(room), Flow(room.Flow), Side(side) {
+    Flow.SetFixedSeat(side, &Seat);
     Net().UseAvahi = false;
     connect(&Driver, &QTimer::timeout, this, &TNetPlayer::Poll);
     Driver.start(10);
@@ -98,12 +99,12 @@ TNetPlayer::TNetPlayer(TMatchFlow& flow, TSide side, const QString& name, std::u
 }
 
 TNetFlow& TNetPlayer::Net() {
-    return NetOf(Flow);
+    return NetOf(Room);
 }
 
-TNetFlow& NetOf(TMatchFlow& flow) {
-    INetPlay* net = flow.Net();
-    if (!net) qFatal("%s", qPrintable(flow.NetError()));
+TNetFlow& NetOf(TMatchRoom& room) {
+    INetPlay* net = room.Network.Net();
+    if (!net) qFatal("%s", qPrintable(room.Network.Error()));
     return static_cast<TNetFlow&>(*net);
 }
 
@@ -167,7 +168,7 @@ int RunPeer(int argc, char** argv) {
     }
     TMatchFlow& flow = *program.Flow();
     const bool hosting = std::strcmp(argv[1], "--host-peer") == 0;
-    TNetPlayer player(flow, hosting ? sdRoaches : sdFlies,
+    TNetPlayer player(*program.Room(), hosting ? sdRoaches : sdFlies,
                       hosting ? QStringLiteral("ХОЗЯИН") : QStringLiteral("ГОСТЬ"),
                       hosting ? 11 : 22);
     player.MatchesToPlay = argc > 4 ? std::atoi(argv[4]) : 1;

@@ -22,6 +22,7 @@
 namespace zel::win {
 class TMatchFlow;
 class TNetFlow;
+struct TMatchRoom;
 } // namespace zel::win
 
 namespace zel::win::netplay {
@@ -55,7 +56,7 @@ class TQuickSeat : public QObject, public ISeat {
 class TNetPlayer : public QObject {
     Q_OBJECT
   public:
-    TNetPlayer(TMatchFlow& flow, TSide side, const QString& name, std::uint64_t seed);
+    TNetPlayer(TMatchRoom& room, TSide side, const QString& name, std::uint64_t seed);
 
     static constexpr int DrawMs = 10; // the draw's tick, shortened
     static constexpr int MarkMs = 5;  // a remote rip's frame, shortened
@@ -72,14 +73,15 @@ class TNetPlayer : public QObject {
 
   private:
     void Poll();
+    TMatchRoom& Room;
     TMatchFlow& Flow;
     TSide Side;
     QTimer Driver;
     bool SeatTuned = false;
 };
 
-// The network part of the program whose flow this is, its module loaded.
-TNetFlow& NetOf(TMatchFlow& flow);
+// The network part of the program whose room this is, its module loaded.
+TNetFlow& NetOf(TMatchRoom& room);
 
 // Monotonic nanoseconds, comparable between processes on this machine.
 qint64 Now();

@@ -24,7 +24,7 @@
 namespace zel::win::testing {
 
 namespace {
-TMatchFlow* CurrentFlow = nullptr;
+TMatchRoom* CurrentRoom = nullptr;
 } // namespace
 
 namespace {
@@ -48,18 +48,11 @@ const TMainParts& Parts(const TMainForm* main) {
     if (!main) qFatal("no main window");
     if (cachedFor == main) return parts;
 #define ZEL_PART(name) parts.name = Find<std::remove_pointer_t<decltype(parts.name)>>(main, #name)
+#define ZEL_CONTROL(type, name) parts.name = Find<type>(main, #name);
+    ZEL_MAIN_CONTROLS(ZEL_CONTROL)
+#undef ZEL_CONTROL
     ZEL_PART(MainMenu1);
-    ZEL_PART(Client);
-    ZEL_PART(ScrollBox);
-    ZEL_PART(imField);
     ZEL_PART(btStartGame);
-    ZEL_PART(Panel1);
-    ZEL_PART(pl1Gauge);
-    ZEL_PART(pl2Gauge);
-    ZEL_PART(pl1energyname);
-    ZEL_PART(pl2energyname);
-    ZEL_PART(oPanel);
-    ZEL_PART(StatusBar1);
     ZEL_PART(mmGame);
     ZEL_PART(N3);
     ZEL_PART(btDemo);
@@ -90,7 +83,11 @@ const TMainParts& Parts(const TMainForm* main) {
 }
 
 TMatchFlow* Flow() {
-    return CurrentFlow;
+    return CurrentRoom ? &CurrentRoom->Flow : nullptr;
+}
+
+TMatchRoom* Room() {
+    return CurrentRoom;
 }
 
 void QuietRaiseWarnings() {
@@ -107,31 +104,32 @@ TTestProgram::TTestProgram(std::uint64_t seed, TNamesOpener opener)
     Program.ShowError = [](const QString&) {};
     Created = Program.CreateWindows();
     if (!Created) return;
-    CurrentFlow = Program.Flow();
+    CurrentRoom = Program.Room();
     // Whatever a test clicks or types, network play stays on this machine: hosting listens on
     // loopback only, a join goes to a loopback address only (no name is looked up), and nothing
     // is published or browsed on the system's Avahi. The network part is so from the moment
     // its module is loaded.
-    Flow()->NetPlayLoaded = [](INetPlay& net) { net.KeepToLoopback(); };
+    Room()->Network.PlayLoaded = [](INetPlay& net) { net.KeepToLoopback(); };
     if (opener == noStopped) Flow()->namestimer->stop();
     MainForm->show();
 }
 
 TTestProgram::~TTestProgram() {
-    if (CurrentFlow == Program.Flow()) CurrentFlow = nullptr;
+    if (CurrentRoom == Program.Room()) CurrentRoom = nullptr;
 }
 
 TMainAndSide::TMainAndSide(std::uint64_t seed) : random(seed) {
     SetGame(&match);
     SetAudio(&audio);
-    flow = std::make_unique<TMatchFlow>(match);
-    CurrentFlow = flow.get();
+    room = std::make_unique<TMatchRoom>(match);
+    flow = &room->Flow;
+    CurrentRoom = room.get();
     main = std::make_unique<TMainForm>();
-    flow->Attach(*main, wkWindow);
+    AttachWindow(*room, *main, wkWindow);
     gfx = std::make_unique<TfmGfx>();
-    flow->Attach(*gfx, wkWindow);
+    AttachWindow(*room, *gfx, wkWindow);
     side = std::make_unique<TXForm>();
-    flow->Attach(*side, wkWindow);
+    AttachWindow(*room, *side, wkWindow);
     flow->namestimer->stop(); // no names window here
     Parts(*main).tmRes->stop();
 }
@@ -140,8 +138,9 @@ TMainAndSide::~TMainAndSide() {
     side.reset();
     gfx.reset();
     main.reset();
-    if (CurrentFlow == flow.get()) CurrentFlow = nullptr;
-    flow.reset();
+    if (CurrentRoom == room.get()) CurrentRoom = nullptr;
+    flow = nullptr;
+    room.reset();
     SetAudio(nullptr);
     SetGame(nullptr);
 }

@@ -34,6 +34,7 @@
 #include "windows/RestartUnit.h"
 #include "windows/Startup.h"
 #include "windows/WinrUnit.h"
+#include "windows/Wiring.h"
 #include "windows/XUnit.h"
 
 namespace zel::win::testing {
@@ -62,21 +63,11 @@ inline const TWindowFinder<TfmWinner> fmWinner;
 inline const TWindowFinder<TfmAbout> fmAbout;
 inline const TWindowFinder<TfmNet> fmNet;
 
-// The main window's parts by their design names, found by their object names: its controls, its
-// menu's items and its timers.
-struct TMainParts {
+// The main window's parts by their design names, found by their object names: its controls (the
+// main window's own list, TMainControls), the start button, its menu's items and its timers.
+struct TMainParts : TMainControls {
     QMenuBar* MainMenu1 = nullptr;
-    QWidget* Client = nullptr;
-    QScrollArea* ScrollBox = nullptr;
-    zel::view::TFieldImage* imField = nullptr;
     QPushButton* btStartGame = nullptr;
-    QLabel* Panel1 = nullptr;
-    TGauge* pl1Gauge = nullptr;
-    TGauge* pl2Gauge = nullptr;
-    QLabel* pl1energyname = nullptr;
-    QLabel* pl2energyname = nullptr;
-    QLabel* oPanel = nullptr;
-    TStatusBar* StatusBar1 = nullptr;
     QMenu* mmGame = nullptr;
     QAction* N3 = nullptr;
     QAction* btDemo = nullptr;
@@ -108,8 +99,9 @@ inline const TMainParts& Parts(const TMainForm& main) {
     return Parts(&main);
 }
 
-// The match flow of the program or the windows under test now.
+// The match flow of the program or the windows under test now, and its assistants.
 TMatchFlow* Flow();
+TMatchRoom* Room();
 
 // The offscreen platform cannot raise windows and says so each time; nothing else is hidden.
 void QuietRaiseWarnings();
@@ -145,7 +137,8 @@ struct TMainAndSide {
     zel::TScriptedRandom random;
     zel::snd::TFakeAudioSystem audio;
     zel::TMatch match{random};
-    std::unique_ptr<TMatchFlow> flow;
+    std::unique_ptr<TMatchRoom> room;
+    TMatchFlow* flow = nullptr;
     std::unique_ptr<TMainForm> main;
     std::unique_ptr<TfmGfx> gfx;
     std::unique_ptr<TXForm> side;

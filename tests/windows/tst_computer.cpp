@@ -43,7 +43,7 @@ zel::TCell PersonsTile(const zel::TMatchState& state) {
 constexpr int HangMs = 60'000;
 
 TComputerSeat& Computer() {
-    return Flow()->ComputerSeat(zel::sdFlies);
+    return Flow()->Seats().ComputerSeat(zel::sdFlies);
 }
 
 // The names window with the computer switched on at the given strength.
@@ -164,9 +164,9 @@ void TstComputer::matchStartedFromNamesWindowAlone() {
     personName->setText(QStringLiteral("ВАСЯ"));
     Click(NamesForm->btPlay);
     QVERIFY(!NamesForm->isVisible());
-    QVERIFY(Flow()->ComputerPlays(computer));
-    QVERIFY(!Flow()->ComputerPlays(person));
-    QCOMPARE(Flow()->ComputerSeat(computer).Strength(), strength);
+    QVERIFY(Flow()->Seats().ComputerPlays(computer));
+    QVERIFY(!Flow()->Seats().ComputerPlays(person));
+    QCOMPARE(Flow()->Seats().ComputerSeat(computer).Strength(), strength);
     QCOMPARE(Utf8(Game().State().PlayerName[computer]), QStringLiteral("КОМПЬЮТЕР"));
     QCOMPARE(Utf8(Game().State().PlayerName[person]), QStringLiteral("ВАСЯ"));
     QVERIFY(fmAnno->isVisible());
@@ -203,7 +203,7 @@ void TstComputer::wholeMatchAgainstTheComputer() {
     Click(NamesForm->btPlay);
     QCOMPARE(Utf8(Game().State().PlayerName[zel::sdFlies]), QStringLiteral("КОМПЬЮТЕР"));
     QCOMPARE(Parts().pl2energyname->text(), QStringLiteral("КОМПЬЮТЕР"));
-    QVERIFY(Flow()->ComputerPlays(zel::sdFlies));
+    QVERIFY(Flow()->Seats().ComputerPlays(zel::sdFlies));
     Game().MutableState().Energy = {ShortEnergy, ShortEnergy};
 
     int computerTurns = 0, computerRips = 0;

@@ -38,7 +38,7 @@ class TWorkerHold {
         Holding = true;
         for (zel::TSide side : {zel::sdRoaches, zel::sdFlies}) {
             auto gate = Gate;
-            Flow()->ComputerSeat(side).Workers().start([gate] { gate->acquire(); });
+            Flow()->Seats().ComputerSeat(side).Workers().start([gate] { gate->acquire(); });
         }
     }
     void Release() {
@@ -53,7 +53,7 @@ class TWorkerHold {
 };
 
 TComputerSeat& SeatToMove() {
-    return Flow()->ComputerSeat(Game().State().CurrentSide);
+    return Flow()->Seats().ComputerSeat(Game().State().CurrentSide);
 }
 
 // The demonstration at the strongest, the slowest weighing, up to its first rip phase.
@@ -61,7 +61,7 @@ void StartStrongestDemonstration() {
     Parts().mmStrength->actions().last()->trigger();
     Parts().btDemo->trigger();
     Flow()->namestimer->start(); // the opener is stopped under test
-    QTRY_VERIFY(Flow()->Demonstrating());
+    QTRY_VERIFY(Room()->Demonstration.Running());
     QCOMPARE(SeatToMove().Strength(), zel::MaxStrength);
 }
 
@@ -81,7 +81,7 @@ class THintHold {
         if (Holding) return;
         Holding = true;
         auto gate = Gate;
-        Flow()->HintWeighing().Workers().start([gate] { gate->acquire(); });
+        Room()->Hint.Weighing().Workers().start([gate] { gate->acquire(); });
     }
     void Release() {
         if (!Holding) return;
@@ -110,7 +110,7 @@ void PersonsMatchUpToRips() {
 }
 
 std::optional<zel::TCell> StrongestsHint() {
-    zel::TSeededRandom same(TMatchFlow::HintSeed);
+    zel::TSeededRandom same(THint::HintSeed);
     return zel::ChooseRip(zel::StrengthPlayer(zel::MaxStrength), Game().State(), same);
 }
 
@@ -233,18 +233,18 @@ void TstComputerWorker::hintFramesTheStrongestsTileOnceWeighed() {
         // Held: the question waits on the worker, the windows go on, no frame yet.
         hold.Hold();
         Parts().btHint->trigger();
-        QVERIFY(Flow()->HintWeighing().Weighing());
+        QVERIFY(Room()->Hint.Weighing().Weighing());
         QTest::qWait(100);
         QVERIFY(!MainForm->Mark()->isVisible());
         // Asked again meanwhile: the one weighing answers.
-        QSignalSpy dropped(&Flow()->HintWeighing(), &THintWeigher::StaleWeighingDropped);
+        QSignalSpy dropped(&Room()->Hint.Weighing(), &THintWeigher::StaleWeighingDropped);
         Parts().btHint->trigger();
         hold.Release();
         QTRY_VERIFY(MainForm->Mark()->isVisible());
         QCOMPARE(MainForm->Mark()->geometry().topLeft(), MarkAt(*expected));
         QCOMPARE(dropped.count(), 0);
         QCOMPARE(Game().State().Phase, zel::tpRipping); // nothing torn
-        QTRY_VERIFY_WITH_TIMEOUT(!MainForm->Mark()->isVisible(), TMatchFlow::HintMs + 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(!MainForm->Mark()->isVisible(), THint::HintMs + 1000);
     }
 }
 
@@ -265,7 +265,7 @@ void TstComputerWorker::hintOutlivedByItsPositionIsDropped() {
     QVERIFY(hinted);
     hold.Hold();
     Parts().btHint->trigger();
-    QVERIFY(Flow()->HintWeighing().Weighing());
+    QVERIFY(Room()->Hint.Weighing().Weighing());
     if (what == QStringLiteral("rip")) {
         // Another tile than the hinted one, torn while the hint weighs.
         const zel::TCell other{std::uint8_t(hinted->Col == 0 ? 1 : 0), hinted->Row};
@@ -283,7 +283,7 @@ void TstComputerWorker::hintOutlivedByItsPositionIsDropped() {
     }
     // The weighing comes back under the question, or after the position it was for is gone.
     hold.Release();
-    QTRY_VERIFY(!Flow()->HintWeighing().Weighing());
+    QTRY_VERIFY(!Room()->Hint.Weighing().Weighing());
     QTest::qWait(200);
     QVERIFY(!MainForm->Mark()->isVisible());
     if (what == QStringLiteral("dialog")) {
@@ -307,7 +307,7 @@ void TstComputerWorker::exitWhileTheHintWeighs() {
         PersonsMatchUpToRips();
         hold.Hold();
         Parts().btHint->trigger();
-        QVERIFY(Flow()->HintWeighing().Weighing());
+        QVERIFY(Room()->Hint.Weighing().Weighing());
         // Let go only once the program is on its way out: the flow waits for its worker.
         releaser = std::thread([&hold] {
             QThread::msleep(300);

@@ -219,12 +219,12 @@ void TstDesktop::restoreAnsweredLateByTheWindowManager() {
     answer(Qt::WindowMinimized);
     QVERIFY(MainForm->windowState() & Qt::WindowMinimized);
     QVERIFY(XForm->IsParked() && NamesForm->IsParked());
-    QVERIFY(Flow()->Sounds().AppMinimized());
+    QVERIFY(Room()->Sounds.AppMinimized());
     answer(Qt::WindowNoState);
     QVERIFY(!(MainForm->windowState() & Qt::WindowMinimized));
     QVERIFY(XForm->isVisible() && !XForm->IsParked());
     QVERIFY(NamesForm->isVisible() && !NamesForm->IsParked());
-    QVERIFY(!Flow()->Sounds().AppMinimized());
+    QVERIFY(!Room()->Sounds.AppMinimized());
 }
 
 // While a window is being mapped, a window manager may report a geometry that does not last
@@ -270,7 +270,7 @@ void TstDesktop::windowsTheDesktopHidesLeaveTheGame() {
     for (QWidget* form : hidden)
         report(form, Qt::WindowMinimized);
     QCOMPARE(bool(MainForm->windowState() & Qt::WindowMinimized), gameMinimised);
-    QCOMPARE(Flow()->Sounds().AppMinimized(), gameMinimised);
+    QCOMPARE(Room()->Sounds.AppMinimized(), gameMinimised);
     if (gameMinimised) return;
     QVERIFY(MainForm->isVisible());
     QVERIFY(!XForm->IsParked() && !NamesForm->IsParked());

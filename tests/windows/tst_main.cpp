@@ -201,9 +201,10 @@ void TstMainWindow::timersAndTag() {
     SetGame(&match);
     SetAudio(&audio);
     {
-        TMatchFlow flow(match);
+        TMatchRoom room(match);
+        TMatchFlow& flow = room.Flow;
         TMainForm m;
-        flow.Attach(m, wkWindow);
+        AttachWindow(room, m, wkWindow);
         QCOMPARE(m.Tag, 280);
         QCOMPARE(Parts(m).tmRip->interval(), 5);
         QCOMPARE(Parts(m).tmRip->timerType(), Qt::PreciseTimer);

@@ -108,11 +108,11 @@ void TestNetModule::windowSaysWhyWithoutTheModule() {
     const QString shown = fmNet->lbError->text();
     QVERIFY2(shown.startsWith(QStringLiteral("Сетевая игра недоступна: ")), qPrintable(shown));
     QVERIFY2(shown.contains(reason) && shown.contains(module), qPrintable(shown));
-    QCOMPARE(shown, Flow()->NetError());
+    QCOMPARE(shown, Room()->Network.Error());
     QVERIFY(!fmNet->btHost->isEnabled());
     QVERIFY(!fmNet->btJoin->isEnabled());
     QVERIFY(fmNet->btClose->isEnabled());
-    QVERIFY(!Flow()->NetLoaded());
+    QVERIFY(!Room()->Network.Loaded());
     QVERIFY(!Mapped(QStringLiteral("libQt6Network")));
 
     fmNet->btClose->click();
@@ -153,16 +153,16 @@ void TestNetModule::commandLineWithoutTheModule() {
     QObject::connect(&leave, &QTimer::timeout, [] { QCoreApplication::exit(0); });
     leave.start();
     QCOMPARE(program.Run(), exitCode);
-    const TMatchFlow& flow = *program.Flow();
-    QVERIFY(!flow.NetLoaded());
-    QVERIFY(flow.NetError().startsWith(QStringLiteral("Сетевая игра недоступна: ")));
-    QVERIFY(flow.NetError().contains(module));
+    const TNetworkDoor& door = program.Room()->Network;
+    QVERIFY(!door.Loaded());
+    QVERIFY(door.Error().startsWith(QStringLiteral("Сетевая игра недоступна: ")));
+    QVERIFY(door.Error().contains(module));
     if (exitCode == 1) {
-        QCOMPARE(errors, QStringList{flow.NetError()});
+        QCOMPARE(errors, QStringList{door.Error()});
     } else {
         QVERIFY(errors.isEmpty());
         QVERIFY(fmNet->isVisible());
-        QCOMPARE(fmNet->lbError->text(), flow.NetError());
+        QCOMPARE(fmNet->lbError->text(), door.Error());
         QVERIFY(!fmNet->btHost->isEnabled());
     }
 }
@@ -178,7 +178,7 @@ void TestNetModule::loadedOnFirstUseAndHostsOnLoopback() {
     QVERIFY(!Mapped(QStringLiteral("libQt6Network")));
 
     NamesForm->btNetwork->click();
-    QVERIFY2(Flow()->NetLoaded(), qPrintable(Flow()->NetError()));
+    QVERIFY2(Room()->Network.Loaded(), qPrintable(Room()->Network.Error()));
     QVERIFY(
         Mapped(QCoreApplication::applicationDirPath() + QStringLiteral("/libzelvary-netplay.so")));
     QVERIFY(Mapped(QStringLiteral("libQt6Network")));

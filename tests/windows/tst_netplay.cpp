@@ -52,7 +52,7 @@ class TPeer : public zel::win::netplay::TChildProcess {
 
 // The hosting game instance.
 struct THost {
-    THost() : Player(*Flow(), zel::sdRoaches, QStringLiteral("ХОЗЯИН"), 11) {
+    THost() : Player(*Room(), zel::sdRoaches, QStringLiteral("ХОЗЯИН"), 11) {
         TNetFlow& net = Player.Net();
         net.ListenAddress = QHostAddress::LocalHost;
         net.SeedSource = [seed = DealSeed]() mutable { return seed++; };
@@ -278,7 +278,7 @@ void TestNetPlay::networkWindowInChargeUntilTheGuestIsIn_data() {
 void TestNetPlay::networkWindowInChargeUntilTheGuestIsIn() {
     QFETCH(bool, fromNamesWindow);
     TTestProgram program(7, noRunning);
-    TNetFlow& net = NetOf(*Flow());
+    TNetFlow& net = NetOf(*Room());
     net.UseAvahi = false;
     net.ListenAddress = QHostAddress::LocalHost;
     QStringList notices;
@@ -364,7 +364,7 @@ void TestNetPlay::networkWindowInChargeUntilTheGuestIsIn() {
 // it was, for the plain game at one table.
 void TestNetPlay::networkWindowFromTheNamesWindowAndBack() {
     TTestProgram program(7, noRunning);
-    NetOf(*Flow()).UseAvahi = false;
+    NetOf(*Room()).UseAvahi = false;
     QTRY_VERIFY(NamesForm->isVisible());
     QVERIFY(!MainForm->isEnabled());
     QCOMPARE(NamesForm->btNetwork->text(), Parts(*MainForm).btNetwork->text());
@@ -382,7 +382,7 @@ void TestNetPlay::networkWindowFromTheNamesWindowAndBack() {
     NamesForm->btPlay->click();
     QCOMPARE(QString::fromStdString(Flow()->Match().State().PlayerName[zel::sdRoaches]),
              QStringLiteral("ПЕТЯ"));
-    QVERIFY(!NetOf(*Flow()).Session());
+    QVERIFY(!NetOf(*Room()).Session());
 }
 
 void TestNetPlay::programUnderTestJoinsLoopbackOnly_data() {
@@ -411,7 +411,7 @@ void TestNetPlay::programUnderTestJoinsLoopbackOnly() {
 // window says so; "Отмена" stops listening.
 void TestNetPlay::networkWindowHostsShowsTheLockoutAndCancels() {
     TTestProgram program;
-    TNetFlow& net = NetOf(*Flow());
+    TNetFlow& net = NetOf(*Room());
     net.UseAvahi = false;
     net.ListenAddress = QHostAddress::LocalHost;
     Parts(*MainForm).btNetwork->trigger();
@@ -486,7 +486,7 @@ void TestNetPlay::joinFromTheCommandLineThatFailsEndsWithOne() {
     bool namesShown = false, netShown = true;
     program.AfterWindowCreated = [&](int window) {
         if (window != TProgram::WindowCount) return;
-        TNetFlow& net = NetOf(*program.Flow());
+        TNetFlow& net = NetOf(*program.Room());
         net.UseAvahi = false;
         net.ShowNotice = [&](const QString& text, std::function<void()> answered) {
             notices << text;
@@ -529,7 +529,7 @@ void TestNetPlay::joinFromTheCommandLineEndsOnlyItsOwnFailure() {
     QStringList notices;
     program.AfterWindowCreated = [&](int window) {
         if (window != TProgram::WindowCount) return;
-        TNetFlow& net = NetOf(*program.Flow());
+        TNetFlow& net = NetOf(*program.Room());
         net.UseAvahi = false;
         net.ShowNotice = [&](const QString& text, std::function<void()> answered) {
             notices << text;
@@ -589,7 +589,7 @@ void TestNetPlay::aLateAnswerToTheJoinsFailureEndsNoMatch() {
     std::function<void()> late;
     program.AfterWindowCreated = [&](int window) {
         if (window != TProgram::WindowCount) return;
-        TNetFlow& net = NetOf(*program.Flow());
+        TNetFlow& net = NetOf(*program.Room());
         net.UseAvahi = false;
         net.ShowNotice = [&](const QString& text, std::function<void()> answered) {
             notices << text;
@@ -599,7 +599,7 @@ void TestNetPlay::aLateAnswerToTheJoinsFailureEndsNoMatch() {
     QTimer script;
     int step = 0;
     QObject::connect(&script, &QTimer::timeout, [&] {
-        TNetFlow& net = NetOf(*program.Flow());
+        TNetFlow& net = NetOf(*program.Room());
         if (step == 0 && notices.size() == 1 && late) {
             step = 1;
             fmNet->edAddress->setText(QStringLiteral("127.0.0.1:%1").arg(host.Port()));
@@ -622,7 +622,7 @@ void TestNetPlay::aLateAnswerToTheJoinsFailureEndsNoMatch() {
 // the box of hosting.
 void TestNetPlay::joiningIsShownWhereTheJoinIs() {
     TTestProgram program;
-    NetOf(*Flow()).UseAvahi = false;
+    NetOf(*Room()).UseAvahi = false;
     QTcpServer silent; // takes the connection and never answers: the join stays on its way
     QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
     Parts(*MainForm).btNetwork->trigger();
@@ -650,7 +650,7 @@ void TestNetPlay::joiningIsShownWhereTheJoinIs() {
     QVERIFY(!fmNet->btJoin->isEnabled());
     cancel->click();
     QVERIFY(fmNet->btJoin->isEnabled());
-    QVERIFY(!NetOf(*Flow()).Session());
+    QVERIFY(!NetOf(*Room()).Session());
 }
 
 int main(int argc, char** argv) {

@@ -26,6 +26,7 @@
 #include "windows/NetFlow.h"
 #include "windows/NetUnit.h"
 #include "windows/Startup.h"
+#include "windows/Wiring.h"
 
 using namespace zel::win;
 using namespace zel::win::testing;
@@ -59,7 +60,7 @@ int RunChild(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", qPrintable(program.ErrorMessage()));
         return 2;
     }
-    TNetFlow& net = NetOf(*program.Flow());
+    TNetFlow& net = NetOf(*program.Room());
     net.ShowNotice = [](const QString& text, std::function<void()>) { Say("notice " + text); };
     program.MainWindow()->show();
     if (NamesForm->isVisible() || program.Flow()->namestimer->isActive())

@@ -161,11 +161,11 @@ void TstSeats::demonstrationPlaysAWholeMatch() {
     QVERIFY(Parts().btDemo->isEnabled());
     Parts().btDemo->trigger();
     Flow()->namestimer->start(); // the opener is stopped under test
-    QTRY_VERIFY(Flow()->Demonstrating());
+    QTRY_VERIFY(Room()->Demonstration.Running());
     QVERIFY(!NamesForm->isVisible());
-    QCOMPARE(Parts().pl1energyname->text(), TMatchFlow::DemoName1);
-    QCOMPARE(Parts().pl2energyname->text(), TMatchFlow::DemoName2);
-    QVERIFY(Flow()->ComputerPlays(sdRoaches) && Flow()->ComputerPlays(sdFlies));
+    QCOMPARE(Parts().pl1energyname->text(), TDemonstration::Name1);
+    QCOMPARE(Parts().pl2energyname->text(), TDemonstration::Name2);
+    QVERIFY(Flow()->Seats().ComputerPlays(sdRoaches) && Flow()->Seats().ComputerPlays(sdFlies));
     // A shorter match: both at about half their points.
     Game().MutableState().Energy = {120, 120};
 
@@ -184,19 +184,19 @@ void TstSeats::demonstrationPlaysAWholeMatch() {
     qInfo("demonstration: %d handovers, energies %d : %d, %lld ms", handovers,
           Game().State().Energy[sdRoaches], Game().State().Energy[sdFlies], clock.elapsed());
     QVERIFY(handovers >= 2);
-    QVERIFY(!Flow()->Demonstrating());
+    QVERIFY(!Room()->Demonstration.Running());
     const auto& end = Game().State();
     QVERIFY(end.Energy[sdRoaches] == 0 || end.Energy[sdFlies] == 0 ||
             !zel::ChooseRip(zel::pkGreedy, end, Game().Random()));
     const QString name = fmWinner->WinnersName->text();
-    QVERIFY2(name == TMatchFlow::DemoName1 || name == TMatchFlow::DemoName2 ||
+    QVERIFY2(name == TDemonstration::Name1 || name == TDemonstration::Name2 ||
                  name == TfmWinner::TextDrawName,
              qPrintable(name));
     // "Еще раз" as after any match: the names window, the person's game again.
     Click(fmWinner->btNewGame);
     Flow()->namestimer->start();
     QTRY_VERIFY(NamesForm->isVisible());
-    QVERIFY(!Flow()->Demonstrating());
+    QVERIFY(!Room()->Demonstration.Running());
 }
 
 void TstSeats::keyEndsDemonstration() {
@@ -204,12 +204,12 @@ void TstSeats::keyEndsDemonstration() {
     QVERIFY(program.Created);
     Parts().btDemo->trigger();
     Flow()->namestimer->start();
-    QTRY_VERIFY(Flow()->Demonstrating());
+    QTRY_VERIFY(Room()->Demonstration.Running());
     // Into the computer's rips, then any key.
     QTRY_COMPARE_WITH_TIMEOUT(Game().State().Phase, zel::tpRipping, 6000);
     QTest::keyClick(MainForm, Qt::Key_A);
     QTRY_VERIFY(NamesForm->isVisible());
-    QVERIFY(!Flow()->Demonstrating());
+    QVERIFY(!Room()->Demonstration.Running());
     QVERIFY(!fmAnno->isVisible());
     QCOMPARE(Game().State().Phase, zel::tpNamesEntry);
     // Nothing of it plays on behind the names window.
@@ -224,12 +224,12 @@ void TstSeats::keyEndsDemonstration() {
     MainForm->setEnabled(true);
     Parts().btDemo->trigger();
     Flow()->namestimer->start();
-    QTRY_VERIFY(Flow()->Demonstrating());
+    QTRY_VERIFY(Room()->Demonstration.Running());
     QTRY_COMPARE_WITH_TIMEOUT(Game().State().Phase, zel::tpAwaitDraw, 4000);
     Parts().N3->trigger();
     QTRY_VERIFY(NamesForm->isVisible());
     QVERIFY(!fmRestart->isVisible());
-    QVERIFY(!Flow()->Demonstrating());
+    QVERIFY(!Room()->Demonstration.Running());
 }
 
 void TstSeats::demoOnTheCommandLine() {
@@ -244,8 +244,8 @@ void TstSeats::demoOnTheCommandLine() {
     // Asked before the message loop, it comes instead of the names window.
     TTestProgram program(4, noRunning);
     QVERIFY(program.Created);
-    Flow()->StartDemonstration();
-    QTRY_VERIFY(Flow()->Demonstrating());
+    Room()->Demonstration.Start();
+    QTRY_VERIFY(Room()->Demonstration.Running());
     QVERIFY(!NamesForm->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(XForm->btPusk->text() == TXForm::CaptionStop, 4000);
 }
@@ -262,7 +262,7 @@ void TstSeats::hintFramesTheStrongestsTile() {
     Click(XForm->btPusk);
     QVERIFY(Parts().btHint->isEnabled());
 
-    zel::TSeededRandom same(TMatchFlow::HintSeed);
+    zel::TSeededRandom same(THint::HintSeed);
     const std::optional<zel::TCell> master =
         zel::ChooseRip(zel::StrengthPlayer(zel::MaxStrength), Game().State(), same);
     QVERIFY(master);
@@ -276,7 +276,7 @@ void TstSeats::hintFramesTheStrongestsTile() {
              TMainForm::HintPrefix +
                  QStringLiteral("Столбец %1, ряд %2").arg(master->Col + 1).arg(master->Row + 1));
     QCOMPARE(Game().State().Phase, zel::tpRipping); // nothing torn
-    QTest::qWait(TMatchFlow::HintMs - 300);
+    QTest::qWait(THint::HintMs - 300);
     QVERIFY(MainForm->Mark()->isVisible());
     QTRY_VERIFY(!MainForm->Mark()->isVisible());
 

@@ -30,11 +30,19 @@ using namespace zel::win::testing;
 
 namespace {
 
-// Which of the nine windows exist, in the order of creation.
+// Which of the designed windows exist, in their order of creation (a window added later comes
+// after them).
 std::vector<bool> Existing() {
     return {MainForm != nullptr, fmGfx != nullptr,     NamesForm != nullptr, XForm != nullptr,
             fmAnno != nullptr,   fmRestart != nullptr, fmExit != nullptr,    fmWinner != nullptr,
             fmAbout != nullptr,  fmNet != nullptr};
+}
+
+// Whether any of the program's windows is left.
+bool AnyWindowLeft() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (qobject_cast<TForm*>(widget)) return true;
+    return false;
 }
 
 } // namespace
@@ -85,11 +93,16 @@ void TstStartup::windowsInOrder() {
         if (window == 4) sideBeforeMain = XForm->isVisible() && !MainForm->isVisible();
     };
     QVERIFY(program.CreateWindows());
-    QCOMPARE(loadingBar, (std::vector<int>{4, 5, 6, 7, 8, 9, 10, 11, 11, 11}));
+    const std::vector<int> designedBar{4, 5, 6, 7, 8, 9, 10, 11, 11, 11};
+    QVERIFY(loadingBar.size() >= designedBar.size());
+    QCOMPARE(std::vector<int>(loadingBar.begin(), loadingBar.begin() + designedBar.size()),
+             designedBar);
+    for (size_t i = designedBar.size(); i < loadingBar.size(); ++i)
+        QCOMPARE(loadingBar[i], 11); // the bar is full once the designed windows are
     QVERIFY(program.LoadingWindow.isNull());
     for (int i = 0; i < TProgram::WindowCount; ++i)
-        for (int j = 0; j < TProgram::WindowCount; ++j)
-            QCOMPARE(bool(existing[i][j]), j <= i);
+        for (size_t j = 0; j < existing[i].size(); ++j)
+            QCOMPARE(bool(existing[i][j]), int(j) <= i);
     QVERIFY(sideBeforeMain);
     QVERIFY(!MainForm->isVisible());
     QVERIFY(program.Flow()->namestimer->isActive()); // started by the side panel
@@ -97,7 +110,7 @@ void TstStartup::windowsInOrder() {
     // Every player of the game is open and known to the sound events.
     for (const char* name : {"mpClick", "mpShot", "mpOops", "mpWin", "mpMusic"})
         QVERIFY2(audio.Player(name), name);
-    QVERIFY(program.Flow()->Sounds().Players().mpMusic == fmGfx->mpMusic());
+    QVERIFY(program.Room()->Sounds.Players().mpMusic == fmGfx->mpMusic());
 }
 
 // The loading window is on screen and painted at every step, while the window system's events
@@ -150,7 +163,8 @@ void TstStartup::creationFailure() {
     QVERIFY(program.ErrorMessage().contains(QString::number(window)));
     QCOMPARE(created, window - 1);
     QVERIFY(program.LoadingWindow.isNull());
-    QCOMPARE(Existing(), std::vector<bool>(TProgram::WindowCount, false));
+    QCOMPARE(Existing(), std::vector<bool>(Existing().size(), false));
+    QVERIFY(!AnyWindowLeft());
     QVERIFY(!HasGame());
 }
 

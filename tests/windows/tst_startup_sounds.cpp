@@ -183,7 +183,7 @@ void TstStartupSounds::noAudioDevice() {
         soundEnabled = Parts().btSound->isEnabled();
         musicEnabled = Parts().btMusic->isEnabled();
         Parts().btMusic->trigger(); // a disabled item does nothing
-        program.Flow()->Sounds().MatchStarted();
+        program.Room()->Sounds.MatchStarted();
     });
 
     std::fflush(stderr);

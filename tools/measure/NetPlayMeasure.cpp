@@ -28,10 +28,10 @@
 #include "tests/windows/NetPlayer.h"
 #include "windows/DataDir.h"
 #include "windows/MainUnit.h"
-#include "windows/MatchFlow.h"
 #include "windows/NetFlow.h"
 #include "windows/NetSeat.h"
 #include "windows/Startup.h"
+#include "windows/Wiring.h"
 
 using namespace zel::win;
 using zel::win::netplay::Now;
@@ -60,8 +60,7 @@ int main(int argc, char** argv) {
     TProgram program(random, [] { return zel::snd::OpenSystemAudio(DataDir().toStdString()); });
     if (!program.CreateWindows()) return 2;
     program.MainWindow()->show();
-    TMatchFlow& flow = *program.Flow();
-    TNetPlayer host(flow, zel::sdRoaches, QStringLiteral("ХОЗЯИН"), 11);
+    TNetPlayer host(*program.Room(), zel::sdRoaches, QStringLiteral("ХОЗЯИН"), 11);
     host.MatchesToPlay = matches;
     TNetFlow& net = host.Net();
     net.ListenAddress = QHostAddress::LocalHost;

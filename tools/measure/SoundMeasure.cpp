@@ -53,6 +53,7 @@
 #include "windows/NamesUnit.h"
 #include "windows/Startup.h"
 #include "windows/WinrUnit.h"
+#include "windows/Wiring.h"
 #include "windows/XUnit.h"
 
 using namespace zel::win;
@@ -72,10 +73,7 @@ const TWindowOf<TNamesForm> NamesForm;
 const TWindowOf<TXForm> XForm;
 const TWindowOf<TfmAnno> fmAnno;
 const TWindowOf<TfmWinner> fmWinner;
-TMatchFlow* TheFlow = nullptr;
-TMatchFlow* Flow() {
-    return TheFlow;
-}
+TMatchRoom* TheRoom = nullptr;
 
 constexpr int Rate = 44100;
 constexpr int Channels = 2;
@@ -196,7 +194,7 @@ TMarks RunScript() {
     TMarks marks;
     Wait(500);
     // The effects alone, before any melody.
-    auto& players = Flow()->Sounds().Players();
+    auto& players = TheRoom->Sounds.Players();
     const std::pair<const char*, zel::snd::IAudioPlayer*> effects[] = {
         {"click (bells1.wav)", players.mpClick},
         {"shot (gunshot.wav)", players.mpShot},
@@ -465,7 +463,7 @@ int Run(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", qPrintable(message));
         };
         if (!program.CreateWindows()) return 1;
-        TheFlow = program.Flow();
+        TheRoom = program.Room();
         program.MainWindow()->show();
         marks = RunScript();
     }
