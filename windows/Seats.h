@@ -192,8 +192,8 @@ class TComputerSeat : public QObject, public ISeat {
 
     ISeatTable& Table;
     TSide OwnSide;
-    int StrengthNow = 2;
-    TPlayerKind Kind = pkAmateur;
+    int StrengthNow = DefaultStrength;
+    TPlayerKind Kind = StrengthPlayer(DefaultStrength);
     QTimer* StepTimer = nullptr;
     std::function<void()> PendingStep;
     bool PendingNeedsMain = true;
