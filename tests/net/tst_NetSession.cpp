@@ -167,17 +167,18 @@ void TstNetSession::hostListensOnlyWhenAskedAndUntilTheGuestJoins() {
 void TstNetSession::peerDisconnectingMidRipIsReportedLost() {
     TPair p;
     p.Seat();
-    p.Join();
-    QTRY_VERIFY_WITH_TIMEOUT(p.HostSeat != nullptr, Bound);
-    TNetSession& host = *p.Host.Guest();
-    QSignalSpy& left = *p.HostLeft;
-    // The guest's machine goes away right after sending its first rip.
+    // The guest's machine goes away right after sending its first rip. Set before the join: the
+    // seats play without pauses, and the whole match may be over before the host's seat is seen.
     p.GuestSeat->AfterLocalRip = [&p](int, int) {
         QTimer::singleShot(0, [&p] {
             p.GuestSeat.reset();
             p.Guest.reset();
         });
     };
+    p.Join();
+    QTRY_VERIFY_WITH_TIMEOUT(p.HostSeat != nullptr, Bound);
+    TNetSession& host = *p.Host.Guest();
+    QSignalSpy& left = *p.HostLeft;
     QTRY_COMPARE_WITH_TIMEOUT(left.size(), 1, 10000);
     QCOMPARE(left.at(0).at(0).value<TSessionEnd>(), sePeerLost);
     QCOMPARE(left.at(0).at(1).toString(), text::PeerLost());
