@@ -11,9 +11,8 @@ namespace {
 
 // Fixed for the application: the same code must give both sides the same keys. It keeps a
 // table computed for another program's use of Argon2id from serving for ours.
-constexpr unsigned char AppSalt[crypto_pwhash_SALTBYTES] = {'z', 'e', 'l', 'v', 'a', 'r', 'y',
-                                                            '-', 'i', 'n', 'v', 'i', 't', 'e',
-                                                            '/', '1'};
+constexpr unsigned char AppSalt[crypto_pwhash_SALTBYTES] = {'z', 'e', 'l', 'v', 'a', 'r', 'y', '-',
+                                                            'i', 'n', 'v', 'i', 't', 'e', '/', '1'};
 static_assert(sizeof(AppSalt) == 16);
 
 // Subkeys of the derived master key, by number, under one context.
@@ -71,7 +70,8 @@ std::optional<TInviteKeys> DeriveInviteKeys(const TInvite& code, const TKdfCost&
     crypto_kdf_derive_from_key(keys.Keys[drGuestToHost].data(), SealKeyBytes, skGuestToHost,
                                KdfContext, master);
     sodium_memzero(master, sizeof master);
-    keys.Topic = "zelvary/1/" + QByteArray(reinterpret_cast<const char*>(topic), TopicBytes).toHex();
+    keys.Topic =
+        "zelvary/1/" + QByteArray(reinterpret_cast<const char*>(topic), TopicBytes).toHex();
     return keys;
 }
 
@@ -117,9 +117,9 @@ TOpener::TResult TOpener::Open(QByteArrayView sealed, QByteArray& plain) {
     QByteArray opened(sealed.size() - SealOverheadBytes, Qt::Uninitialized);
     unsigned long long length = 0;
     if (crypto_aead_xchacha20poly1305_ietf_decrypt(
-            reinterpret_cast<unsigned char*>(opened.data()), &length, nullptr,
-            in + SealHeaderBytes, std::size_t(sealed.size() - SealHeaderBytes), in,
-            SealHeaderBytes, nonce.data(), Key.data()) != 0) {
+            reinterpret_cast<unsigned char*>(opened.data()), &length, nullptr, in + SealHeaderBytes,
+            std::size_t(sealed.size() - SealHeaderBytes), in, SealHeaderBytes, nonce.data(),
+            Key.data()) != 0) {
         ++RejectedCount;
         return orRejected;
     }

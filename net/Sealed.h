@@ -35,8 +35,8 @@ using TSealKey = std::array<unsigned char, SealKeyBytes>;
 
 // What both sides derive from the code, once per join.
 struct TInviteKeys {
-    QByteArray Topic;                 // "zelvary/1/" and 32 hex digits: names the match only
-    std::array<TSealKey, 2> Keys{};   // by TDirection
+    QByteArray Topic;                     // "zelvary/1/" and 32 hex digits: names the match only
+    std::array<TSealKey, 2> Keys{};       // by TDirection
     QByteArray Inbound(bool host) const;  // the topic a side listens on
     QByteArray Outbound(bool host) const; // the topic a side publishes to
 };

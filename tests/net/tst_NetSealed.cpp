@@ -163,8 +163,8 @@ void TstNetSealed::keysDependOnTheCodeAndTheDirection() {
     QVERIFY(b.Keys[drGuestToHost] != a.Keys[drGuestToHost]);
     QVERIFY(a.Keys[drHostToGuest] != a.Keys[drGuestToHost]);
     QVERIFY(!a.Topic.contains("482917305"));
-    QVERIFY(QByteArray(reinterpret_cast<const char*>(a.Keys[0].data()), SealKeyBytes)
-                .toHex() != a.Topic.mid(10)); // the topic tells nothing of a key
+    QVERIFY(QByteArray(reinterpret_cast<const char*>(a.Keys[0].data()), SealKeyBytes).toHex() !=
+            a.Topic.mid(10));                                  // the topic tells nothing of a key
     QVERIFY(!DeriveInviteKeys(TInvite{1}, TKdfCost{0, 8192})); // below Argon2id's minimum
 }
 
@@ -174,7 +174,8 @@ void TstNetSealed::sealedFramesAreLaidOutAsDocumented() {
     TSealer sealer(CountingKey());
     const QByteArray plain = QByteArray::fromHex("0009a1016952495014");
     const QByteArray sealed = *sealer.Seal(plain);
-    QCOMPARE(sealed.toHex(), QByteArray("010000000000000001ba487314b016562311de7dde3eb3795bec8751dba7e60767d8"));
+    QCOMPARE(sealed.toHex(),
+             QByteArray("010000000000000001ba487314b016562311de7dde3eb3795bec8751dba7e60767d8"));
     QCOMPARE(sealed, SealByTheBook(CountingKey(), 1, plain));
     QCOMPARE(*sealer.Seal(plain), SealByTheBook(CountingKey(), 2, plain));
     QCOMPARE(sealer.LastCounter(), 2u);
