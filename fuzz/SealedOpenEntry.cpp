@@ -96,7 +96,8 @@ class TRun {
         const std::uint64_t before = Sealer.LastCounter();
         const auto frame = Sealer.Seal(plain);
         if (n > unsigned(MaxSealedPlainBytes)) {
-            ZEL_FUZZ_CHECK(!frame && Sealer.LastCounter() == before, "an oversized text is refused");
+            ZEL_FUZZ_CHECK(!frame && Sealer.LastCounter() == before,
+                           "an oversized text is refused");
             return std::nullopt;
         }
         ZEL_FUZZ_CHECK(frame && frame->size() == qsizetype(n) + SealOverheadBytes,
