@@ -112,10 +112,15 @@ class TBroker {
     bool Start(bool anonymous = true) {
         PlainPort = FreeLoopbackPort();
         TlsPort = FreeLoopbackPort();
+        for (int again = 0; again < 10 && TlsPort == PlainPort; ++again)
+            TlsPort = FreeLoopbackPort();
         if (!PlainPort || !TlsPort || PlainPort == TlsPort) return false;
         QFile config(Dir.filePath("mosquitto.conf"));
         if (!config.open(QIODevice::WriteOnly)) return false;
-        QByteArray c = "persistence false\nlog_dest stderr\nper_listener_settings false\n";
+        // The flood test's messages all reach the channel: none is dropped by the broker's
+        // own queue limit (1000 by default) when the machine is slow.
+        QByteArray c = "persistence false\nlog_dest stderr\nper_listener_settings false\n"
+                       "max_queued_messages 10000\n";
         c += QByteArray("allow_anonymous ") + (anonymous ? "true" : "false") + "\n";
         if (geteuid() == 0) c += "user root\n"; // else it drops to its own user
         c += "listener " + QByteArray::number(PlainPort) + " 127.0.0.1\n";
