@@ -15,17 +15,22 @@
 //   7 wrong:   a frame sealed in the other direction (our own, reflected back)
 // The text bytes are taken from the input in turn, zeros once it runs out.
 //
-// Checked after every frame: a frame opens exactly when it is one of ours, unchanged, with a
-// counter above the last opened, and then as it was sealed; an unchanged frame of ours at or
-// below that counter is a duplicate; anything else is rejected. The counts add up, the last
-// counter never goes back, and an opener with the other direction's key rejects every other
-// frame.
+// Checked after every frame, for our opener and for one with the other direction's key alike:
+// the frame is judged as a plain reference of the documented layout on libsodium judges it
+// (opened exactly when authentic with a counter above the last opened, a duplicate when
+// authentic and not newer, rejected otherwise), the counts add up, the last counter never goes
+// back; each new frame of ours opens as it was sealed, and none of ours opens in the other
+// direction.
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzEntries.h"
 
 #include "net/Sealed.h"
 
 #include <QByteArray>
+
+#include <sodium.h>
+
+#include <cstring>
 
 #include <map>
 #include <vector>
@@ -63,30 +68,77 @@ struct TSent {
     std::uint64_t Counter;
 };
 
+// The opener as net/PROTOCOL.md states it, on libsodium alone. It judges a frame by its bytes,
+// not by where it came from: libFuzzer learns the bytes of real frames from the comparisons it
+// watches and may send one sealed in another run, with a counter still ahead.
+class TReference {
+  public:
+    explicit TReference(const TSealKey& key) : Key(key) {}
+
+    TOpener::TResult Open(const QByteArray& frame, QByteArray& plain) {
+        plain.clear();
+        const auto* in = reinterpret_cast<const unsigned char*>(frame.constData());
+        if (frame.size() < 25 || frame.size() > 4123 || in[0] != 1) {
+            ++Rejected;
+            return TOpener::orRejected;
+        }
+        unsigned char nonce[24] = {};
+        std::memcpy(nonce + 15, in, 9);
+        QByteArray opened(frame.size() - 25, '\0');
+        unsigned long long length = 0;
+        if (crypto_aead_xchacha20poly1305_ietf_decrypt(
+                reinterpret_cast<unsigned char*>(opened.data()), &length, nullptr, in + 9,
+                std::size_t(frame.size() - 9), in, 9, nonce, Key.data()) != 0) {
+            ++Rejected;
+            return TOpener::orRejected;
+        }
+        std::uint64_t counter = 0;
+        for (int i = 1; i <= 8; ++i)
+            counter = (counter << 8) | in[i];
+        if (counter <= Last) {
+            ++Duplicates;
+            return TOpener::orDuplicate;
+        }
+        Last = counter;
+        plain = opened;
+        return TOpener::orOpened;
+    }
+
+    void Check(const TOpener& opener) const {
+        ZEL_FUZZ_CHECK(opener.LastCounter() == Last, "the last counter as expected");
+        ZEL_FUZZ_CHECK(opener.Rejected() == Rejected && opener.Duplicates() == Duplicates,
+                       "every dropped frame counted once, by its kind");
+    }
+
+  private:
+    TSealKey Key;
+    std::uint64_t Last = 0;
+    std::uint64_t Rejected = 0;
+    std::uint64_t Duplicates = 0;
+};
+
+void OpenBoth(TOpener& opener, TReference& reference, const QByteArray& frame, QByteArray& plain) {
+    QByteArray expected;
+    const TOpener::TResult want = reference.Open(frame, expected);
+    ZEL_FUZZ_CHECK(opener.Open(frame, plain) == want, "the frame is judged as documented");
+    ZEL_FUZZ_CHECK(plain == expected, "an opened frame as sealed, nothing of a dropped one");
+    reference.Check(opener);
+}
+
 class TRun {
   public:
-    void Feed(const QByteArray& frame, bool reflected = false) {
+    void Feed(const QByteArray& frame) {
         QByteArray plain;
-        const TOpener::TResult got = Opener.Open(frame, plain);
         const auto ours = Ours.find(frame);
-        if (ours == Ours.end()) {
-            ZEL_FUZZ_CHECK(got == TOpener::orRejected, "a frame not sealed for us is rejected");
-            ++Rejected;
-        } else if (ours->second.Counter > Last) {
-            ZEL_FUZZ_CHECK(got == TOpener::orOpened, "a new frame of ours opens");
-            ZEL_FUZZ_CHECK(plain == ours->second.Plain, "as it was sealed");
-            Last = ours->second.Counter;
-        } else {
-            ZEL_FUZZ_CHECK(got == TOpener::orDuplicate, "an old frame of ours is a duplicate");
-            ++Duplicates;
-        }
-        if (got != TOpener::orOpened) ZEL_FUZZ_CHECK(plain.isEmpty(), "nothing of a dropped one");
-        ZEL_FUZZ_CHECK(Opener.LastCounter() == Last, "the last counter as expected");
-        ZEL_FUZZ_CHECK(Opener.Rejected() == Rejected && Opener.Duplicates() == Duplicates,
-                       "every dropped frame counted once, by its kind");
-        if (!reflected)
-            ZEL_FUZZ_CHECK(Reflected.Open(frame, plain) == TOpener::orRejected && plain.isEmpty(),
-                           "the other direction's key opens nothing of ours");
+        const bool fresh = ours != Ours.end() && ours->second.Counter > Opener.LastCounter();
+        OpenBoth(Opener, Model, frame, plain);
+        if (fresh)
+            ZEL_FUZZ_CHECK(plain == ours->second.Plain, "a new frame of ours opens");
+        else if (ours != Ours.end())
+            ZEL_FUZZ_CHECK(plain.isEmpty(), "an old one is dropped");
+        // Our own frames never open with the other direction's key, nor its frames with ours.
+        OpenBoth(Reflected, ReflectedModel, frame, plain);
+        if (ours != Ours.end()) ZEL_FUZZ_CHECK(plain.isEmpty(), "no reflection of ours opens");
         Sent.push_back(frame);
     }
 
@@ -149,7 +201,7 @@ class TRun {
         case 7: {
             const auto frame = Backwards.Seal(in.Bytes(in.Byte()));
             ZEL_FUZZ_CHECK(frame.has_value(), "a short text is sealed");
-            Feed(*frame, true);
+            Feed(*frame);
             break;
         }
         }
@@ -160,12 +212,11 @@ class TRun {
     TSealer Backwards{KeyFilled(0xa5)};
     TOpener Opener{KeyFilled(0x5a)};
     TOpener Reflected{KeyFilled(0xa5)};
+    TReference Model{KeyFilled(0x5a)};
+    TReference ReflectedModel{KeyFilled(0xa5)};
     std::map<QByteArray, TSent> Ours;
     std::vector<QByteArray> Held;
     std::vector<QByteArray> Sent;
-    std::uint64_t Last = 0;
-    std::uint64_t Rejected = 0;
-    std::uint64_t Duplicates = 0;
 };
 
 } // namespace
