@@ -7,21 +7,17 @@
 #include "net/Relay.h"
 #include "net/Texts.h"
 
+#include "tests/net/Broker.h"
+
 #include <QHostAddress>
-#include <QMutex>
-#include <QProcess>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <mosquitto.h>
-
-#include <unistd.h>
-
 using namespace zel::net;
+using namespace zel::net::test;
 
 namespace {
 
@@ -52,177 +48,6 @@ QList<QByteArray> MatchFrames() {
     names.Name = QString::fromUtf8(SecretName);
     return {EncodeFrame(hello), EncodeFrame(rip), EncodeFrame(names)};
 }
-
-quint16 FreeLoopbackPort() {
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost)) return 0;
-    return probe.serverPort();
-}
-
-bool RunTool(const QString& program, const QStringList& arguments, const QString& dir) {
-    QProcess tool;
-    tool.setWorkingDirectory(dir);
-    tool.setProcessChannelMode(QProcess::MergedChannels);
-    tool.start(program, arguments);
-    if (!tool.waitForFinished(30000) || tool.exitCode() != 0) {
-        qWarning().noquote() << program << arguments.join(' ') << tool.readAll();
-        return false;
-    }
-    return true;
-}
-
-// A certificate authority of the test's own, and a broker certificate it signs for 127.0.0.1;
-// a second authority signs nothing the broker shows.
-bool MakeCertificates(const QString& dir) {
-    const QString openssl = QStringLiteral("openssl");
-    const QStringList ec = {"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"};
-    QFile ext(dir + "/server.ext");
-    if (!ext.open(QIODevice::WriteOnly)) return false;
-    ext.write("subjectAltName=IP:127.0.0.1\n");
-    ext.close();
-    return RunTool(openssl,
-                   QStringList{"req", "-x509"} + ec +
-                       QStringList{"-keyout", "ca.key", "-out", "ca.pem", "-subj",
-                                   "/CN=Zelvary test CA", "-days", "2"},
-                   dir) &&
-           RunTool(openssl,
-                   QStringList{"req", "-x509"} + ec +
-                       QStringList{"-keyout", "other.key", "-out", "other.pem", "-subj",
-                                   "/CN=Someone else's CA", "-days", "2"},
-                   dir) &&
-           RunTool(openssl,
-                   QStringList{"req"} + ec +
-                       QStringList{"-keyout", "server.key", "-out", "server.csr", "-subj",
-                                   "/CN=127.0.0.1"},
-                   dir) &&
-           RunTool(openssl,
-                   {"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key",
-                    "-CAcreateserial", "-out", "server.pem", "-days", "2", "-extfile",
-                    "server.ext"},
-                   dir);
-}
-
-// mosquitto on loopback ports: plain on one, TLS on another (and on 127.0.0.2, where the
-// certificate's address does not match).
-class TBroker {
-  public:
-    explicit TBroker(const QString& certificates) : Certificates(certificates) {}
-    ~TBroker() { Stop(); }
-
-    bool Start(bool anonymous = true) {
-        PlainPort = FreeLoopbackPort();
-        TlsPort = FreeLoopbackPort();
-        for (int again = 0; again < 10 && TlsPort == PlainPort; ++again)
-            TlsPort = FreeLoopbackPort();
-        if (!PlainPort || !TlsPort || PlainPort == TlsPort) return false;
-        QFile config(Dir.filePath("mosquitto.conf"));
-        if (!config.open(QIODevice::WriteOnly)) return false;
-        // The flood test's messages all reach the channel: none is dropped by the broker's
-        // own queue limit (1000 by default) when the machine is slow.
-        QByteArray c = "persistence false\nlog_dest stderr\nper_listener_settings false\n"
-                       "max_queued_messages 10000\n";
-        c += QByteArray("allow_anonymous ") + (anonymous ? "true" : "false") + "\n";
-        if (geteuid() == 0) c += "user root\n"; // else it drops to its own user
-        c += "listener " + QByteArray::number(PlainPort) + " 127.0.0.1\n";
-        for (const char* address : {"127.0.0.1", "127.0.0.2"}) {
-            c += "listener " + QByteArray::number(TlsPort) + " " + address + "\n";
-            c += "cafile " + Certificates.toUtf8() + "/ca.pem\n";
-            c += "certfile " + Certificates.toUtf8() + "/server.pem\n";
-            c += "keyfile " + Certificates.toUtf8() + "/server.key\n";
-        }
-        config.write(c);
-        config.close();
-        Process.setProcessChannelMode(QProcess::MergedChannels);
-        Process.start(Program(), {"-c", config.fileName()});
-        if (!Process.waitForStarted(5000)) return false;
-        // Ready once both ports take a connection; a bounded wait.
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            if (Accepts(PlainPort) && Accepts(TlsPort)) return true;
-            if (Process.state() != QProcess::Running) break;
-            QTest::qWait(50);
-        }
-        qWarning().noquote() << Process.readAll();
-        return false;
-    }
-
-    void Stop() {
-        if (Process.state() == QProcess::NotRunning) return;
-        Process.terminate();
-        if (!Process.waitForFinished(5000)) Process.kill();
-        Process.waitForFinished(5000);
-    }
-
-    static QString Program() {
-        return QStandardPaths::findExecutable(QStringLiteral("mosquitto"),
-                                              {"/usr/sbin", "/usr/local/sbin", "/usr/bin"});
-    }
-
-    QString PlainUrl() const { return QStringLiteral("mqtt://127.0.0.1:%1").arg(PlainPort); }
-    QString TlsUrl() const { return QStringLiteral("mqtts://127.0.0.1:%1").arg(TlsPort); }
-    QString Server(const QString& url) const { return ParseRelayUrl(url)->Server(); }
-
-    quint16 PlainPort = 0;
-    quint16 TlsPort = 0;
-
-  private:
-    static bool Accepts(quint16 port) {
-        QTcpSocket probe;
-        probe.connectToHost(QHostAddress::LocalHost, port);
-        return probe.waitForConnected(200);
-    }
-
-    QString Certificates;
-    QTemporaryDir Dir;
-    QProcess Process;
-};
-
-// A plain MQTT client on the broker's plain port: subscribed to every topic, it keeps what it
-// sees; it also publishes what a stranger would. libmosquitto's own thread runs it.
-class TWatcher {
-  public:
-    explicit TWatcher(quint16 port) {
-        Client = mosquitto_new(nullptr, true, this);
-        mosquitto_message_callback_set(
-            Client, [](mosquitto*, void* self, const mosquitto_message* m) {
-                auto* w = static_cast<TWatcher*>(self);
-                QMutexLocker lock(&w->Lock);
-                w->Seen.append({QByteArray(m->topic),
-                                QByteArray(static_cast<const char*>(m->payload), m->payloadlen)});
-            });
-        mosquitto_subscribe_callback_set(Client, [](mosquitto*, void* self, int, int, const int*) {
-            static_cast<TWatcher*>(self)->Subscribed.storeRelease(1);
-        });
-        mosquitto_connect_callback_set(Client, [](mosquitto* c, void*, int rc) {
-            if (rc == 0) mosquitto_subscribe(c, nullptr, "#", 1);
-        });
-        mosquitto_connect(Client, "127.0.0.1", port, 30);
-        mosquitto_loop_start(Client);
-    }
-    ~TWatcher() {
-        mosquitto_disconnect(Client);
-        mosquitto_loop_stop(Client, false);
-        mosquitto_destroy(Client);
-    }
-    bool WaitSubscribed() {
-        for (int i = 0; i < 100 && !Subscribed.loadAcquire(); ++i)
-            QTest::qWait(50);
-        return Subscribed.loadAcquire();
-    }
-    void Publish(const QByteArray& topic, const QByteArray& payload) {
-        mosquitto_publish(Client, nullptr, topic.constData(), int(payload.size()),
-                          payload.constData(), 1, false);
-    }
-    QList<QPair<QByteArray, QByteArray>> SeenSoFar() {
-        QMutexLocker lock(&Lock);
-        return Seen;
-    }
-
-  private:
-    mosquitto* Client;
-    QMutex Lock;
-    QList<QPair<QByteArray, QByteArray>> Seen;
-    QAtomicInt Subscribed;
-};
 
 // A channel on loopback only, as every channel of a test.
 std::unique_ptr<TRelayChannel> Channel(const TInviteKeys& keys, bool host,
@@ -262,7 +87,6 @@ void TstNetRelay::initTestCase() {
     QVERIFY(Certificates.isValid());
     QVERIFY(MakeCertificates(Certificates.path()));
     qputenv("SSL_CERT_FILE", (Certificates.path() + "/ca.pem").toUtf8());
-    mosquitto_lib_init();
 }
 
 void TstNetRelay::relayAddressesAreReadAsTyped_data() {
@@ -490,8 +314,10 @@ void TstNetRelay::aBrokerStoppedMidwayIsReported() {
     broker.Stop();
     QTRY_COMPARE_WITH_TIMEOUT(hostFailed.count(), 1, Wait);
     QTRY_COMPARE_WITH_TIMEOUT(guestFailed.count(), 1, Wait);
-    QCOMPARE(hostFailed[0][0].toString(), text::RelayLost(broker.Server(broker.TlsUrl())));
-    QCOMPARE(guestFailed[0][0].toString(), text::RelayLost(broker.Server(broker.PlainUrl())));
+    QCOMPARE(hostFailed[0][0].toString(),
+             text::RelayLost(ParseRelayUrl(broker.TlsUrl())->Server()));
+    QCOMPARE(guestFailed[0][0].toString(),
+             text::RelayLost(ParseRelayUrl(broker.PlainUrl())->Server()));
     QVERIFY(!host->IsReady());
     QVERIFY(!host->Send("after"));
     QTest::qWait(100);
