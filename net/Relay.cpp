@@ -11,6 +11,10 @@
 #include <mosquitto.h>
 #include <sodium.h>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 #include <cerrno>
 #include <cstdlib>
 
@@ -309,13 +313,28 @@ void TRelayChannel::Watch() {
         if (socket < 0) return;
         WatchedSocket = socket;
         ReadNotifier = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Read);
-        connect(ReadNotifier.get(), &QSocketNotifier::activated, this,
-                [this] { Service([this] { return mosquitto_loop_read(Client, ReadBatch); }); });
+        connect(ReadNotifier.get(), &QSocketNotifier::activated, this, [this] {
+            Service([this] {
+                const int rc = mosquitto_loop_read(Client, ReadBatch);
+                AcknowledgeAtOnce();
+                return rc;
+            });
+        });
         WriteNotifier = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Write);
         connect(WriteNotifier.get(), &QSocketNotifier::activated, this,
                 [this] { Service([this] { return mosquitto_loop_write(Client, ReadBatch); }); });
     }
     if (WriteNotifier) WriteNotifier->setEnabled(mosquitto_want_write(Client));
+}
+
+// A broker that keeps Nagle's algorithm holds its next message to us until our system
+// acknowledges the last one, and Linux delays that acknowledgement by up to 40 ms when we have
+// nothing to send back: asked after every read, it acknowledges at once.
+void TRelayChannel::AcknowledgeAtOnce() {
+    const int socket = mosquitto_socket(Client);
+    if (socket < 0) return;
+    const int on = 1;
+    setsockopt(socket, IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
 }
 
 void TRelayChannel::Unwatch() {

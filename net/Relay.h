@@ -93,6 +93,7 @@ class TRelayChannel : public QObject {
     template <typename Step> void Service(Step step);
     void Watch();
     void Unwatch();
+    void AcknowledgeAtOnce();
     void Fail(const QString& text);
     void FailFrom(int rc, int error);
     void Deliver();
