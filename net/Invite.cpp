@@ -1,10 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "net/Invite.h"
 
-#include <sodium.h>
-
-#include <cstdlib>
-
 namespace zel::net {
 
 namespace {
@@ -45,16 +41,6 @@ std::optional<TInvite> ParseInvite(const QString& typed) {
     }
     if (digits != InviteDigits || !afterDigit) return std::nullopt;
     return TInvite{number};
-}
-
-TInvite MakeInvite() {
-    if (!SodiumReady()) std::abort(); // a code from a broken random source would be guessable
-    return TInvite{randombytes_uniform(InviteCodes)};
-}
-
-bool SodiumReady() {
-    static const bool ready = sodium_init() >= 0;
-    return ready;
 }
 
 } // namespace zel::net

@@ -2,7 +2,8 @@
 #pragma once
 
 // The invitation code of internet play: nine decimal digits, the one secret the two players
-// share. Shown in three groups ("482-917-305"), typed with or without the dashes.
+// share. Shown in three groups ("482-917-305"), typed with or without the dashes. Qt Core only:
+// the program reads a code from its command line.
 
 #include <QString>
 
@@ -29,10 +30,6 @@ struct TInvite {
 // between them; surrounding spaces are ignored. Nothing for anything else.
 std::optional<TInvite> ParseInvite(const QString& typed);
 
-// A fresh code from libsodium's random source, every code equally likely.
-TInvite MakeInvite();
-
-// libsodium made ready for use, once per process; false when it cannot be (no random source).
-bool SodiumReady();
+// A fresh code: MakeInvite in net/Sealed.h, with the rest that needs libsodium.
 
 } // namespace zel::net

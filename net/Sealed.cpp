@@ -3,6 +3,7 @@
 
 #include <sodium.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace zel::net {
@@ -45,6 +46,16 @@ static_assert(crypto_aead_xchacha20poly1305_ietf_ABYTES == SealTagBytes);
 static_assert(crypto_aead_xchacha20poly1305_ietf_KEYBYTES == SealKeyBytes);
 
 } // namespace
+
+bool SodiumReady() {
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
+
+TInvite MakeInvite() {
+    if (!SodiumReady()) std::abort(); // a code from a broken random source would be guessable
+    return TInvite{randombytes_uniform(InviteCodes)};
+}
 
 QByteArray TInviteKeys::Inbound(bool host) const {
     return Topic + (host ? "/to-host" : "/to-guest");

@@ -19,6 +19,12 @@
 
 namespace zel::net {
 
+// libsodium made ready for use, once per process; false when it cannot be (no random source).
+bool SodiumReady();
+
+// A fresh invitation code from libsodium's random source, every code equally likely.
+TInvite MakeInvite();
+
 // Which way a message goes; each direction has its own key and counter.
 enum TDirection : std::uint8_t { drHostToGuest, drGuestToHost };
 
