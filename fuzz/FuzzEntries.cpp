@@ -7,6 +7,7 @@ TFuzzEntry FindFuzzEntry(std::string_view name) {
     if (name == "sim_protocol") return FuzzSimProtocol;
     if (name == "rip_settle") return FuzzRipSettle;
     if (name == "net_message") return FuzzNetMessage;
+    if (name == "sealed_open") return FuzzSealedOpen;
     return nullptr;
 }
 

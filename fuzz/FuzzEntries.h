@@ -20,10 +20,14 @@ int FuzzRipSettle(const std::uint8_t* data, std::size_t size);
 // recipe of well-formed messages that must all be accepted. Layout in NetMessageEntry.cpp.
 int FuzzNetMessage(const std::uint8_t* data, std::size_t size);
 
+// The bytes as steps: frames anyone may send and frames sealed for us, resent, held back,
+// tampered with or cut, through the opener of sealed messages. Layout in SealedOpenEntry.cpp.
+int FuzzSealedOpen(const std::uint8_t* data, std::size_t size);
+
 using TFuzzEntry = int (*)(const std::uint8_t*, std::size_t);
 
-// The entry by its target name ("sim_protocol", "rip_settle", "net_message"); nullptr for an
-// unknown name.
+// The entry by its target name ("sim_protocol", "rip_settle", "net_message", "sealed_open");
+// nullptr for an unknown name.
 TFuzzEntry FindFuzzEntry(std::string_view name);
 
 } // namespace zel::fuzz

@@ -49,6 +49,14 @@ QString NoAnswer(const QString& host);                              // connected
 QString CannotListen(int port, const QString& why);                 // the port cannot be opened
 QString CannotSearch();                                             // no Avahi on the system bus
 QString ServiceName(const QString& player, const QString& machine); // as the list shows it
+// Internet play's relay broker, named "host:port".
+QString RelayBadAddress(const QString& text);      // not mqtts://HOST[:PORT] or mqtt://HOST[:PORT]
+QString RelayCannotConnect(const QString& server); // no such name, refused, no route
+QString RelayNotTrusted(const QString& server);    // TLS failed: its certificate not confirmed
+QString RelayRefused(const QString& server);       // the broker refused the client or its topic
+QString RelayGarbage(const QString& server);       // it answered, but not as an MQTT broker
+QString RelaySilent(const QString& server);        // no answer in time
+QString RelayLost(const QString& server);          // the broker closed or the connection fell
 // The other machine's turn, as this machine shows it: under his name in the handover window,
 // and in the prompt and the status bar until the turn is over.
 QString TheirTurnLabel(); // "ХОДИТ"

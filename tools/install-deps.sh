@@ -29,6 +29,9 @@ packages=(
   # network play: finding games through the real Avahi daemon, tested on private buses in
   # network namespaces made with ip (Qt Network and Qt D-Bus come with qt6-base-dev)
   avahi-daemon iproute2
+  # internet play: the invitation code's keys and sealed messages (libsodium), the relay
+  # channel's MQTT client (libmosquitto); the broker and openssl for its tests on loopback
+  libsodium-dev libmosquitto-dev mosquitto openssl
   # fonts with Cyrillic glyphs, Qt's Russian texts
   fonts-liberation fonts-dejavu-core fonts-comfortaa fontconfig qt6-translations-l10n
   # desktop integration, the Debian package and its checks
