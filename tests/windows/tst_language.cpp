@@ -1,0 +1,173 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The game's language: English for an English locale, Russian for any other; the windows, the
+// computer's turn summary and its plural forms in each; and no English text cut by its control.
+#include <QtTest>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+
+#include "tests/windows/WindowFixture.h"
+#include "windows/Language.h"
+#include "windows/Seats.h"
+
+using namespace zel;
+using namespace zel::win;
+using namespace zel::win::testing;
+
+namespace {
+// Each text of a label or button inside the window's own size and its control's: a single line
+// needs its width, a wrapped label its height for its width.
+QStringList CutTexts(QWidget* window) {
+    QStringList cut;
+    const QRect inside = window->rect();
+    const auto check = [&](QWidget* w, const QString& shown, int padding) {
+        if (!w->isVisibleTo(window) || shown.isEmpty()) return;
+        const QString text = QString(shown).remove(QLatin1Char('&'));
+        const QFontMetrics metrics = w->fontMetrics();
+        const QRect place(w->mapTo(window, QPoint(0, 0)), w->size());
+        if (!inside.contains(place))
+            cut << QStringLiteral("%1 \"%2\" outside its window").arg(w->objectName(), text);
+        const auto* label = qobject_cast<QLabel*>(w);
+        if (label && label->wordWrap()) {
+            if (label->heightForWidth(label->width()) > label->height())
+                cut << QStringLiteral("%1 \"%2\" wraps taller than %3")
+                           .arg(w->objectName(), text)
+                           .arg(label->height());
+            return;
+        }
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            if (metrics.horizontalAdvance(line) + padding > w->contentsRect().width())
+                cut << QStringLiteral("%1 \"%2\" needs %3 of %4")
+                           .arg(w->objectName(), line)
+                           .arg(metrics.horizontalAdvance(line) + padding)
+                           .arg(w->contentsRect().width());
+    };
+    for (QLabel* label : window->findChildren<QLabel*>())
+        if (label->pixmap().isNull()) check(label, label->text(), 0);
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        check(button, button->text(), button->icon().isNull() ? 6 : 6 + button->iconSize().width());
+    for (QComboBox* box : window->findChildren<QComboBox*>())
+        for (int i = 0; i < box->count(); ++i) check(box, box->itemText(i), 24);
+    return cut;
+}
+} // namespace
+
+class TstLanguage : public QObject {
+    Q_OBJECT
+  private slots:
+    void cleanup() { InstallLanguage(ChosenLanguage()); }
+
+    void languageFollowsLocale_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("C") << "C" << "ru";
+        QTest::newRow("en_US") << "en_US" << "en";
+        QTest::newRow("en_GB") << "en_GB" << "en";
+        QTest::newRow("ru_RU") << "ru_RU" << "ru";
+        QTest::newRow("de_DE") << "de_DE" << "ru";
+        QTest::newRow("uk_UA") << "uk_UA" << "ru";
+    }
+    void languageFollowsLocale() {
+        QFETCH(QString, locale);
+        QFETCH(QString, language);
+        QCOMPARE(ChosenLanguage(QLocale(locale)), language);
+    }
+
+    // The suite runs under the C locale: the application object came up in Russian.
+    void russianByDefault() {
+        QCOMPARE(ChosenLanguage(), QStringLiteral("ru"));
+        QCOMPARE(QString(PlayerTitle[sdRoaches]), QStringLiteral("ИГРОК 1"));
+    }
+
+    void windowsInLanguage_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("en") << "en"
+                            << QStringList{"Zelvary Pro", "&Game", "Players' names", "Play!",
+                                           "START", "Do you really want to quit?", "YOUR TURN",
+                                           "Host game"};
+        QTest::newRow("ru") << "ru"
+                            << QStringList{"Зельвары Pro", "&Игра", "Ввод имен игроков",
+                                           "Играть !", "ПУСК", "Вы действительно хотите выйти ?",
+                                           "ВАШ ХОД", "Создать игру"};
+    }
+    void windowsInLanguage() {
+        QFETCH(QString, language);
+        QFETCH(QStringList, texts);
+        QVERIFY(InstallLanguage(language));
+        TTestProgram program;
+        QVERIFY(program.Created);
+        fmNet->show();
+        const QStringList shown{MainForm->windowTitle(),
+                                Parts().mmGame->title(),
+                                NamesForm->windowTitle(),
+                                NamesForm->btPlay->text(),
+                                XForm->btPusk->text(),
+                                fmExit->Label1->text(),
+                                fmAnno->Label1->text(),
+                                fmNet->findChild<QPushButton*>(QStringLiteral("btHost"))->text()};
+        QCOMPARE(shown, texts);
+    }
+
+    void turnSummaryDeclines_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("text");
+        const QString ru = QStringLiteral("Компьютер: %1 — %2, %3, %4; энергия тараканов −3, мух 0.");
+        const QString en = QStringLiteral("Computer: %1 — %2, %3, %4; roaches' energy −3, flies' 0.");
+        QTest::newRow("ru 1") << "ru" << 1 << ru.arg("1 рывок", "1 плитка", "1 таракан", "1 муха");
+        QTest::newRow("ru 2") << "ru" << 2 << ru.arg("2 рывка", "2 плитки", "2 таракана", "2 мухи");
+        QTest::newRow("ru 5") << "ru" << 5 << ru.arg("5 рывков", "5 плиток", "5 тараканов", "5 мух");
+        QTest::newRow("ru 21") << "ru" << 21
+                               << ru.arg("21 рывок", "21 плитка", "21 таракан", "21 муха");
+        QTest::newRow("en 1") << "en" << 1 << en.arg("1 rip", "1 tile", "1 roach", "1 fly");
+        QTest::newRow("en 2") << "en" << 2 << en.arg("2 rips", "2 tiles", "2 roaches", "2 flies");
+        QTest::newRow("en 5") << "en" << 5 << en.arg("5 rips", "5 tiles", "5 roaches", "5 flies");
+        QTest::newRow("en 21") << "en" << 21
+                               << en.arg("21 rips", "21 tiles", "21 roaches", "21 flies");
+    }
+    void turnSummaryDeclines() {
+        QFETCH(QString, language);
+        QFETCH(int, n);
+        QFETCH(QString, text);
+        QVERIFY(InstallLanguage(language));
+        TTurnTally tally;
+        tally.Rips = n;
+        tally.Tiles = n;
+        tally.Insects = {n, n};
+        tally.Cost = {3, 0};
+        QCOMPARE(TurnSummaryText(tally), text);
+    }
+
+    // Every window in English, in both layouts of the main window: no text wider than its
+    // control or out of its window.
+    void englishTextsFit_data() {
+        QTest::addColumn<bool>("small");
+        QTest::newRow("1024x768 layout") << false;
+        QTest::newRow("640x480 layout") << true;
+    }
+    void englishTextsFit() {
+        QFETCH(bool, small);
+        QVERIFY(InstallLanguage(QStringLiteral("en")));
+        TTestProgram program;
+        QVERIFY(program.Created);
+        Parts().tmRes->stop();
+        (small ? Parts().btLowRes : Parts().btHiRes)->trigger();
+        QApplication::processEvents();
+        fmWinner->ShowOutcome(zel::moPlayer1Wins);
+        const QList<QWidget*> windows{MainForm, NamesForm, XForm, fmAnno, fmRestart,
+                                      fmExit,   fmWinner,  fmAbout, fmNet};
+        QStringList cut;
+        for (QWidget* window : windows) {
+            window->show();
+            QApplication::processEvents();
+            for (const QString& fault : CutTexts(window))
+                cut << window->metaObject()->className() + QStringLiteral(": ") + fault;
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    }
+};
+
+QTEST_MAIN(TstLanguage)
+#include "tst_language.moc"
