@@ -9,7 +9,7 @@ include_guard(GLOBAL)
 set(ZELVARY_LANGUAGES en ru)
 set(ZELVARY_TS_DIR ${PROJECT_SOURCE_DIR}/translations)
 # The folders whose texts the player sees.
-set(ZELVARY_TEXT_SOURCES core net view windows)
+set(ZELVARY_TEXT_SOURCES core net sound view windows)
 # The marks lupdate reads besides tr() and translate(): ZEL_TEXT (view/Text.h) and ZEL_TEXT_NOOP
 # (core/Text.h) are QT_TRANSLATE_NOOP by other names.
 set(ZELVARY_LUPDATE_OPTIONS -I . -extensions cpp,h -locations none -tr-function-alias

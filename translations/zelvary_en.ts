@@ -148,6 +148,137 @@
     </message>
 </context>
 <context>
+    <name>zel::snd</name>
+    <message>
+        <source>файла нет</source>
+        <translation>the file is missing</translation>
+    </message>
+    <message>
+        <source>это папка, а не файл</source>
+        <translation>it is a folder, not a file</translation>
+    </message>
+    <message>
+        <source>не обычный файл</source>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>слишком большой</source>
+        <translation>too large</translation>
+    </message>
+    <message>
+        <source>нет доступа</source>
+        <translation>access denied</translation>
+    </message>
+    <message>
+        <source>ошибка чтения файла</source>
+        <translation>read error</translation>
+    </message>
+    <message>
+        <source>дорожка обрывается посреди события</source>
+        <translation>a track breaks off in the middle of an event</translation>
+    </message>
+    <message>
+        <source>неверная длина события</source>
+        <translation>wrong event length</translation>
+    </message>
+    <message>
+        <source>событие без байта состояния</source>
+        <translation>an event without a status byte</translation>
+    </message>
+    <message>
+        <source>неверная длина метасобытия</source>
+        <translation>wrong meta event length</translation>
+    </message>
+    <message>
+        <source>нулевой темп</source>
+        <translation>zero tempo</translation>
+    </message>
+    <message>
+        <source>неизвестное системное событие</source>
+        <translation>unknown system event</translation>
+    </message>
+    <message>
+        <source>у дорожки нет конца</source>
+        <translation>a track has no end</translation>
+    </message>
+    <message>
+        <source>это не стандартный MIDI-файл</source>
+        <translation>not a standard MIDI file</translation>
+    </message>
+    <message>
+        <source>заголовок MIDI-файла повреждён</source>
+        <translation>the MIDI file header is damaged</translation>
+    </message>
+    <message>
+        <source>формат MIDI-файла %1 не поддерживается</source>
+        <translation>MIDI file format %1 is not supported</translation>
+    </message>
+    <message>
+        <source>в MIDI-файле нет дорожек</source>
+        <translation>the MIDI file has no tracks</translation>
+    </message>
+    <message>
+        <source>в MIDI-файле больше 128 дорожек</source>
+        <translation>the MIDI file has more than 128 tracks</translation>
+    </message>
+    <message>
+        <source>время в кадрах SMPTE не поддерживается</source>
+        <translation>SMPTE frame time is not supported</translation>
+    </message>
+    <message>
+        <source>в MIDI-файле нулевое деление четверти</source>
+        <translation>the MIDI file has a zero quarter-note division</translation>
+    </message>
+    <message>
+        <source>MIDI-файл обрывается: не хватает дорожек</source>
+        <translation>the MIDI file breaks off: tracks are missing</translation>
+    </message>
+    <message>
+        <source>дорожка MIDI-файла обрывается</source>
+        <translation>a track of the MIDI file breaks off</translation>
+    </message>
+    <message>
+        <source>MIDI-файл повреждён: неверное имя блока</source>
+        <translation>the MIDI file is damaged: wrong chunk name</translation>
+    </message>
+    <message>
+        <source>не найден ни один звуковой шрифт General MIDI (SoundFont)</source>
+        <translation>no General MIDI sound font (SoundFont) found</translation>
+    </message>
+    <message>
+        <source>звуковой шрифт «%1» не загружается</source>
+        <translation>the sound font “%1” does not load</translation>
+    </message>
+    <message>
+        <source>звуковая система SDL не запускается: %1</source>
+        <translation>the SDL sound system does not start: %1</translation>
+    </message>
+    <message>
+        <source>звуковое устройство не открывается (драйвер «%1»): %2</source>
+        <translation>the sound device does not open (driver “%1”): %2</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть звуковой файл «%1»: %2.</source>
+        <translation>Could not open the sound file “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>это не звук в формате WAV или файл повреждён (%1)</source>
+        <translation>not a WAV sound, or the file is damaged (%1)</translation>
+    </message>
+    <message>
+        <source>файл повреждён: звука в нём меньше, чем сказано в его заголовке</source>
+        <translation>the file is damaged: it holds less sound than its header says</translation>
+    </message>
+    <message>
+        <source>zelvary: %1; игра идёт без звука</source>
+        <translation>zelvary: %1; the game goes on without sound</translation>
+    </message>
+</context>
+<context>
     <name>zel::view::FieldInput</name>
     <message>
         <source>Бьет вверх</source>
@@ -422,8 +553,8 @@ The game starts without options.
         <translation>Let&apos;s play!</translation>
     </message>
     <message>
-        <source>Энергия </source>
-        <translation>Energy </translation>
+        <source>Энергия %1</source>
+        <translation>Energy %1</translation>
     </message>
     <message>
         <source>Нажмите кнопку &quot;Пуск&quot; в соседнем окне</source>
@@ -532,8 +663,8 @@ The game starts without options.
         <translation>Players&apos; names</translation>
     </message>
     <message>
-        <source>, имя</source>
-        <translation>, name</translation>
+        <source>%1, имя</source>
+        <translation>%1, name</translation>
     </message>
     <message>
         <source>Соперник:</source>
@@ -544,8 +675,8 @@ The game starts without options.
         <translation>human</translation>
     </message>
     <message>
-        <source>компьютер: </source>
-        <translation>computer: </translation>
+        <source>компьютер: %1</source>
+        <translation>computer: %1</translation>
     </message>
     <message>
         <source>Соперник</source>

@@ -238,7 +238,8 @@ void TMainForm::FormCreate() {
 
 void TMainForm::SpeakGaugeNames() {
     const auto name = [](const QLabel* label, zel::TSide side) {
-        return tr("Энергия ") + (label->text().isEmpty() ? PlayerTitle[side] : label->text());
+        return tr("Энергия %1")
+            .arg(label->text().isEmpty() ? QString(PlayerTitle[side]) : label->text());
     };
     pl1Gauge->setAccessibleName(name(pl1energyname, zel::sdRoaches));
     pl2Gauge->setAccessibleName(name(pl2energyname, zel::sdFlies));

@@ -108,7 +108,7 @@ TNamesForm::TNamesForm(QWidget* parent) : TDialogForm(parent) {
     Edit1 = new TNameEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(419, 33, 94, 21);
-    Edit1->setAccessibleName(PlayerTitle[zel::sdRoaches] + tr(", имя"));
+    Edit1->setAccessibleName(tr("%1, имя").arg(PlayerTitle[zel::sdRoaches]));
 
     StaticText1 =
         StaticText(this, PlayerTitle[zel::sdFlies] + QLatin1Char(','), bold15, 80, 97, 70, 20);
@@ -117,7 +117,7 @@ TNamesForm::TNamesForm(QWidget* parent) : TDialogForm(parent) {
     Edit2 = new TNameEdit(this);
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->setGeometry(419, 97, 94, 21);
-    Edit2->setAccessibleName(PlayerTitle[zel::sdFlies] + tr(", имя"));
+    Edit2->setAccessibleName(tr("%1, имя").arg(PlayerTitle[zel::sdFlies]));
 
     constexpr int row = 144, below = OpponentRowHeight;
     Label3 = StaticText(this, tr("Соперник:"), 16, row + 4);
@@ -125,7 +125,7 @@ TNamesForm::TNamesForm(QWidget* parent) : TDialogForm(parent) {
     cbOpponent->setObjectName(QStringLiteral("cbOpponent"));
     cbOpponent->addItem(tr("человек"));
     for (int strength = zel::MinStrength; strength <= zel::MaxStrength; ++strength)
-        cbOpponent->addItem(tr("компьютер: ") + StrengthName(strength));
+        cbOpponent->addItem(tr("компьютер: %1").arg(StrengthName(strength)));
     cbOpponent->setGeometry(84, row, 150, 22);
     cbOpponent->setAccessibleName(tr("Соперник"));
     Label3->setBuddy(cbOpponent);

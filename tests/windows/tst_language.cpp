@@ -48,7 +48,8 @@ QStringList CutTexts(QWidget* window) {
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
         check(button, button->text(), button->icon().isNull() ? 6 : 6 + button->iconSize().width());
     for (QComboBox* box : window->findChildren<QComboBox*>())
-        for (int i = 0; i < box->count(); ++i) check(box, box->itemText(i), 24);
+        for (int i = 0; i < box->count(); ++i)
+            check(box, box->itemText(i), 24);
     return cut;
 }
 } // namespace
@@ -61,12 +62,18 @@ class TstLanguage : public QObject {
     void languageFollowsLocale_data() {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("language");
-        QTest::newRow("C") << "C" << "ru";
-        QTest::newRow("en_US") << "en_US" << "en";
-        QTest::newRow("en_GB") << "en_GB" << "en";
-        QTest::newRow("ru_RU") << "ru_RU" << "ru";
-        QTest::newRow("de_DE") << "de_DE" << "ru";
-        QTest::newRow("uk_UA") << "uk_UA" << "ru";
+        QTest::newRow("C") << "C"
+                           << "ru";
+        QTest::newRow("en_US") << "en_US"
+                               << "en";
+        QTest::newRow("en_GB") << "en_GB"
+                               << "en";
+        QTest::newRow("ru_RU") << "ru_RU"
+                               << "ru";
+        QTest::newRow("de_DE") << "de_DE"
+                               << "ru";
+        QTest::newRow("uk_UA") << "uk_UA"
+                               << "ru";
     }
     void languageFollowsLocale() {
         QFETCH(QString, locale);
@@ -84,13 +91,14 @@ class TstLanguage : public QObject {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QStringList>("texts");
         QTest::newRow("en") << "en"
-                            << QStringList{"Zelvary Pro", "&Game", "Players' names", "Play!",
-                                           "START", "Do you really want to quit?", "YOUR TURN",
-                                           "Host game"};
+                            << QStringList{"Zelvary Pro", "&Game",    "Players' names",
+                                           "Play!",       "START",    "Do you really want to quit?",
+                                           "YOUR TURN",   "Host game"};
         QTest::newRow("ru") << "ru"
-                            << QStringList{"Зельвары Pro", "&Игра", "Ввод имен игроков",
-                                           "Играть !", "ПУСК", "Вы действительно хотите выйти ?",
-                                           "ВАШ ХОД", "Создать игру"};
+                            << QStringList{
+                                   "Зельвары Pro", "&Игра",       "Ввод имен игроков",
+                                   "Играть !",     "ПУСК",        "Вы действительно хотите выйти ?",
+                                   "ВАШ ХОД",      "Создать игру"};
     }
     void windowsInLanguage() {
         QFETCH(QString, language);
@@ -114,11 +122,14 @@ class TstLanguage : public QObject {
         QTest::addColumn<QString>("language");
         QTest::addColumn<int>("n");
         QTest::addColumn<QString>("text");
-        const QString ru = QStringLiteral("Компьютер: %1 — %2, %3, %4; энергия тараканов −3, мух 0.");
-        const QString en = QStringLiteral("Computer: %1 — %2, %3, %4; roaches' energy −3, flies' 0.");
+        const QString ru =
+            QStringLiteral("Компьютер: %1 — %2, %3, %4; энергия тараканов −3, мух 0.");
+        const QString en =
+            QStringLiteral("Computer: %1 — %2, %3, %4; roaches' energy −3, flies' 0.");
         QTest::newRow("ru 1") << "ru" << 1 << ru.arg("1 рывок", "1 плитка", "1 таракан", "1 муха");
         QTest::newRow("ru 2") << "ru" << 2 << ru.arg("2 рывка", "2 плитки", "2 таракана", "2 мухи");
-        QTest::newRow("ru 5") << "ru" << 5 << ru.arg("5 рывков", "5 плиток", "5 тараканов", "5 мух");
+        QTest::newRow("ru 5") << "ru" << 5
+                              << ru.arg("5 рывков", "5 плиток", "5 тараканов", "5 мух");
         QTest::newRow("ru 21") << "ru" << 21
                                << ru.arg("21 рывок", "21 плитка", "21 таракан", "21 муха");
         QTest::newRow("en 1") << "en" << 1 << en.arg("1 rip", "1 tile", "1 roach", "1 fly");
@@ -156,7 +167,7 @@ class TstLanguage : public QObject {
         (small ? Parts().btLowRes : Parts().btHiRes)->trigger();
         QApplication::processEvents();
         fmWinner->ShowOutcome(zel::moPlayer1Wins);
-        const QList<QWidget*> windows{MainForm, NamesForm, XForm, fmAnno, fmRestart,
+        const QList<QWidget*> windows{MainForm, NamesForm, XForm,   fmAnno, fmRestart,
                                       fmExit,   fmWinner,  fmAbout, fmNet};
         QStringList cut;
         for (QWidget* window : windows) {
