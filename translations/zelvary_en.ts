@@ -144,7 +144,7 @@
     </message>
     <message>
         <source>Ходит соперник</source>
-        <translation>The opponent is playing</translation>
+        <translation>Opponent's turn</translation>
     </message>
 </context>
 <context>
@@ -322,11 +322,11 @@
     </message>
     <message>
         <source>Ролик - верт.</source>
-        <translation>Wheel: vertical</translation>
+        <translation>Wheel: vert.</translation>
     </message>
     <message>
         <source>Ролик - гориз.</source>
-        <translation>Wheel: horizontal</translation>
+        <translation>Wheel: horiz.</translation>
     </message>
     <message>
         <source>А теперь покрутите</source>
@@ -338,7 +338,7 @@
     </message>
     <message>
         <source>А если нажать ролик?</source>
-        <translation>Try pressing the wheel?</translation>
+        <translation>Press the wheel?</translation>
     </message>
 </context>
 <context>
@@ -562,7 +562,7 @@ The game starts without options.
     </message>
     <message>
         <source>Ходит компьютер</source>
-        <translation>The computer is playing</translation>
+        <translation>Computer's turn</translation>
     </message>
     <message>
         <source>А может не надо?</source>

@@ -84,6 +84,13 @@ constexpr int OpponentRowHeight = 34;
 const std::array<zel::view::TText, zel::SideCount> PersonLabel{
     ZEL_TEXT("zel::win::TNamesForm", "Вы будете играть за тараканов. Введите Ваше имя:"),
     ZEL_TEXT("zel::win::TNamesForm", "Вы будете играть за мух. Введите Ваше имя:")};
+// Where the prompt beside a player's title starts: at its design place, or after a title
+// wider than its design width (a translation's).
+int PromptLeft(const QLabel* title) {
+    constexpr int designWidth = 70, designLeft = 149, gap = 6;
+    return title->width() > designWidth ? std::max(designLeft, title->geometry().right() + gap)
+                                        : designLeft;
+}
 } // namespace
 
 TNamesForm::TNamesForm(QWidget* parent) : TDialogForm(parent) {
@@ -104,7 +111,7 @@ TNamesForm::TNamesForm(QWidget* parent) : TDialogForm(parent) {
     PlayerOnesName =
         StaticText(this, PlayerTitle[zel::sdRoaches] + QLatin1Char(','), bold15, 80, 33, 70, 20);
     SetFontColour(PlayerOnesName, clNavy);
-    Label1 = StaticText(this, PersonLabel[zel::sdRoaches], 149, 35);
+    Label1 = StaticText(this, PersonLabel[zel::sdRoaches], PromptLeft(PlayerOnesName), 35);
     Edit1 = new TNameEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(419, 33, 94, 21);
@@ -113,7 +120,7 @@ TNamesForm::TNamesForm(QWidget* parent) : TDialogForm(parent) {
     StaticText1 =
         StaticText(this, PlayerTitle[zel::sdFlies] + QLatin1Char(','), bold15, 80, 97, 70, 20);
     SetFontColour(StaticText1, clMaroon);
-    Label2 = StaticText(this, PersonLabel[zel::sdFlies], 149, 99);
+    Label2 = StaticText(this, PersonLabel[zel::sdFlies], PromptLeft(StaticText1), 99);
     Edit2 = new TNameEdit(this);
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->setGeometry(419, 97, 94, 21);

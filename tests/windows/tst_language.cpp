@@ -7,39 +7,55 @@
 #include <QComboBox>
 #include <QLabel>
 
+#include "net/Texts.h"
 #include "tests/windows/WindowFixture.h"
 #include "windows/Language.h"
 #include "windows/Seats.h"
+#include "windows/Undo.h"
 
 using namespace zel;
 using namespace zel::win;
 using namespace zel::win::testing;
 
 namespace {
-// Each text of a label or button inside the window's own size and its control's: a single line
-// needs its width, a wrapped label its height for its width.
+// Where a control's text stands in the window: a label's text as aligned in it, a button's or a
+// list's whole face.
+QRect TextPlace(QWidget* w, QWidget* window, const QString& text) {
+    QRect place(w->mapTo(window, QPoint(0, 0)), w->size());
+    if (const auto* label = qobject_cast<QLabel*>(w); label && !label->wordWrap())
+        place = w->style()
+                    ->itemTextRect(w->fontMetrics(), label->contentsRect(), int(label->alignment()),
+                                   true, text)
+                    .translated(place.topLeft());
+    return place;
+}
+
+// Each text of a label, button or list inside its control and its window and clear of the
+// others': a single line needs its width, a wrapped label its height for its width.
 QStringList CutTexts(QWidget* window) {
     QStringList cut;
-    const QRect inside = window->rect();
+    QList<QPair<QWidget*, QRect>> placed;
     const auto check = [&](QWidget* w, const QString& shown, int padding) {
         if (!w->isVisibleTo(window) || shown.isEmpty()) return;
         const QString text = QString(shown).remove(QLatin1Char('&'));
         const QFontMetrics metrics = w->fontMetrics();
-        const QRect place(w->mapTo(window, QPoint(0, 0)), w->size());
-        if (!inside.contains(place))
-            cut << QStringLiteral("%1 \"%2\" outside its window").arg(w->objectName(), text);
+        const QRect place = TextPlace(w, window, text);
+        if (!window->rect().contains(place))
+            cut << QStringLiteral("\"%1\" outside its window").arg(text);
+        for (const auto& [other, otherPlace] : placed)
+            if (!other->isAncestorOf(w) && !w->isAncestorOf(other) && place.intersects(otherPlace))
+                cut << QStringLiteral("\"%1\" over another text").arg(text);
+        placed.append({w, place});
         const auto* label = qobject_cast<QLabel*>(w);
         if (label && label->wordWrap()) {
             if (label->heightForWidth(label->width()) > label->height())
-                cut << QStringLiteral("%1 \"%2\" wraps taller than %3")
-                           .arg(w->objectName(), text)
-                           .arg(label->height());
+                cut << QStringLiteral("\"%1\" wraps taller than %2").arg(text).arg(label->height());
             return;
         }
         for (const QString& line : text.split(QLatin1Char('\n')))
             if (metrics.horizontalAdvance(line) + padding > w->contentsRect().width())
-                cut << QStringLiteral("%1 \"%2\" needs %3 of %4")
-                           .arg(w->objectName(), line)
+                cut << QStringLiteral("\"%1\" needs %2 of %3")
+                           .arg(line)
                            .arg(metrics.horizontalAdvance(line) + padding)
                            .arg(w->contentsRect().width());
     };
@@ -50,6 +66,17 @@ QStringList CutTexts(QWidget* window) {
     for (QComboBox* box : window->findChildren<QComboBox*>())
         for (int i = 0; i < box->count(); ++i)
             check(box, box->itemText(i), 24);
+    return cut;
+}
+
+// Each status panel's text whole: the bar cuts a text too wide for its panel short.
+QStringList CutStatus(const TStatusBar* bar) {
+    QStringList cut;
+    for (int i = 0; i < bar->PanelCount(); ++i)
+        if (bar->ShownText(i) != bar->PanelText(i))
+            cut << QStringLiteral("status panel %1 \"%2\" shows as \"%3\"")
+                       .arg(i)
+                       .arg(bar->PanelText(i), bar->ShownText(i));
     return cut;
 }
 } // namespace
@@ -175,6 +202,23 @@ class TstLanguage : public QObject {
             QApplication::processEvents();
             for (const QString& fault : CutTexts(window))
                 cut << window->metaObject()->className() + QStringLiteral(": ") + fault;
+        }
+        // The short messages of the status bar, each in its panel (the computer's turn summary
+        // is read in full by the screen reader and above the prompt).
+        TStatusBar* bar = Parts().StatusBar1;
+        const QList<QPair<int, QString>> status{{view::spWheel, view::MsgWheelVertical},
+                                                {view::spWheel, view::MsgWheelHorizontal},
+                                                {view::spMessage, view::MsgNowTurnIt},
+                                                {view::spMessage, view::MsgUseless},
+                                                {view::spMessage, view::MsgTryPressWheel},
+                                                {view::spMessage, MsgOwnKill},
+                                                {view::spMessage, TMainForm::MsgComputerPlays},
+                                                {view::spMessage, TMainForm::MsgNotNeeded},
+                                                {view::spMessage, TUndo::MsgTurnUndone},
+                                                {view::spMessage, zel::net::text::TheirTurn()}};
+        for (const auto& [panel, text] : status) {
+            bar->SetPanelText(panel, text);
+            cut << CutStatus(bar);
         }
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
