@@ -144,7 +144,7 @@
     </message>
     <message>
         <source>Ходит соперник</source>
-        <translation>Opponent's turn</translation>
+        <translation>Opponent&apos;s turn</translation>
     </message>
 </context>
 <context>
@@ -562,7 +562,7 @@ The game starts without options.
     </message>
     <message>
         <source>Ходит компьютер</source>
-        <translation>Computer's turn</translation>
+        <translation>Computer&apos;s turn</translation>
     </message>
     <message>
         <source>А может не надо?</source>
