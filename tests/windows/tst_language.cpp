@@ -9,6 +9,7 @@
 
 #include "net/Texts.h"
 #include "tests/windows/WindowFixture.h"
+#include "windows/HelpUnit.h"
 #include "windows/Language.h"
 #include "windows/Seats.h"
 #include "windows/Undo.h"
@@ -112,6 +113,29 @@ class TstLanguage : public QObject {
     void russianByDefault() {
         QCOMPARE(ChosenLanguage(), QStringLiteral("ru"));
         QCOMPARE(QString(PlayerTitle[sdRoaches]), QStringLiteral("ИГРОК 1"));
+    }
+
+    // F1's rules: the language's own file when it is there, the Russian one otherwise.
+    void rulesInLanguage_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("english"); // whether rules.en.html is in the folder
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("en, both files") << "en" << true << "rules.en.html";
+        QTest::newRow("en, Russian file only") << "en" << false << "rules.html";
+        QTest::newRow("ru, both files") << "ru" << true << "rules.html";
+    }
+    void rulesInLanguage() {
+        QFETCH(QString, language);
+        QFETCH(bool, english);
+        QFETCH(QString, opened);
+        QTemporaryDir folder;
+        for (const QString& name :
+             english ? QStringList{"rules.html", "rules.en.html"} : QStringList{"rules.html"}) {
+            QFile file(folder.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(InstallLanguage(language));
+        QCOMPARE(RulesFile(folder.path()), folder.filePath(opened));
     }
 
     void windowsInLanguage_data() {
