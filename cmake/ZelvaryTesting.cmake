@@ -18,9 +18,10 @@
 include_guard(GLOBAL)
 include(GoogleTest)
 
-# The melody's rendering is cached in the build tree, not in the user's cache.
+# The melody's rendering is cached in the build tree, not in the user's cache; the game's texts
+# are in Russian whatever the tester's locale.
 set(ZELVARY_TEST_ENVIRONMENT QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
-  XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/test-cache)
+  XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/test-cache LC_ALL=C.UTF-8 LANGUAGE=)
 
 function(zelvary_add_test)
   cmake_parse_arguments(PARSE_ARGV 0 arg "GTEST;SANITIZED" "NAME;TIMEOUT" "SOURCES;LIBS;ENVIRONMENT;WRAPPER")

@@ -4,6 +4,7 @@
 #include "core/Match.h"
 #include "core/Random.h"
 #include "core/Side.h"
+#include "core/Text.h"
 #include "core/TileKind.h"
 
 #include <array>
@@ -26,7 +27,8 @@ enum TPlayerKind : std::uint8_t {
     pkChampion,  // "Чемпион"
 };
 
-// One strength of the computer: its name as the windows and the rules show it (UTF-8), who
+// One strength of the computer: its name as the windows and the rules show it (UTF-8, the
+// windows translate it; a literal, so it ends in a zero), who
 // plays it, and the object name of its item in the menu's "Сила компьютера".
 struct TStrength {
     std::string_view Name;
@@ -37,10 +39,10 @@ struct TStrength {
 // The strengths, weakest first: strength n is row n - 1. The menu, the names window, the seats
 // and the match tool (which spells strength n as the number n) all read this table.
 inline constexpr std::array<TStrength, 4> Strengths{{
-    {"Новичок", pkNovice, "btNovice"},
-    {"Любитель", pkAmateur, "btAmateur"},
-    {"Мастер", pkMaster, "btMaster"},
-    {"Чемпион", pkChampion, "btChampion"},
+    {ZEL_TEXT_NOOP("zel::Strength", "Новичок"), pkNovice, "btNovice"},
+    {ZEL_TEXT_NOOP("zel::Strength", "Любитель"), pkAmateur, "btAmateur"},
+    {ZEL_TEXT_NOOP("zel::Strength", "Мастер"), pkMaster, "btMaster"},
+    {ZEL_TEXT_NOOP("zel::Strength", "Чемпион"), pkChampion, "btChampion"},
 }};
 
 inline constexpr int MinStrength = 1;

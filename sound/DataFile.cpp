@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sound/DataFile.h"
 
+#include <QCoreApplication>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -90,17 +91,17 @@ std::string FileProblemText(TFileProblem problem) {
     case TFileProblem::None:
         return {};
     case TFileProblem::Missing:
-        return "файла нет";
+        return QCoreApplication::translate("zel::snd", "файла нет").toStdString();
     case TFileProblem::Folder:
-        return "это папка, а не файл";
+        return QCoreApplication::translate("zel::snd", "это папка, а не файл").toStdString();
     case TFileProblem::NotRegular:
-        return "не обычный файл";
+        return QCoreApplication::translate("zel::snd", "не обычный файл").toStdString();
     case TFileProblem::TooLarge:
-        return "слишком большой";
+        return QCoreApplication::translate("zel::snd", "слишком большой").toStdString();
     case TFileProblem::NoAccess:
-        return "нет доступа";
+        return QCoreApplication::translate("zel::snd", "нет доступа").toStdString();
     case TFileProblem::ReadError:
-        return "ошибка чтения файла";
+        return QCoreApplication::translate("zel::snd", "ошибка чтения файла").toStdString();
     }
     return {};
 }

@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sound/MidiSong.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace zel::snd {
+
+TMidiError::TMidiError(const char* source)
+    : std::runtime_error(QCoreApplication::translate("zel::snd", source).toStdString()) {}
 
 namespace {
 
@@ -17,11 +22,13 @@ class TReader {
 
     bool AtEnd() const { return mAt >= mEnd; }
     std::uint8_t Byte() {
-        if (mAt >= mEnd) throw TMidiError("дорожка обрывается посреди события");
+        if (mAt >= mEnd)
+            throw TMidiError(QT_TRANSLATE_NOOP("zel::snd", "дорожка обрывается посреди события"));
         return mBytes[mAt++];
     }
     std::uint8_t Peek() const {
-        if (mAt >= mEnd) throw TMidiError("дорожка обрывается посреди события");
+        if (mAt >= mEnd)
+            throw TMidiError(QT_TRANSLATE_NOOP("zel::snd", "дорожка обрывается посреди события"));
         return mBytes[mAt];
     }
     std::uint32_t VarLen() {
@@ -31,10 +38,11 @@ class TReader {
             v = (v << 7) | (b & 0x7f);
             if (!(b & 0x80)) return v;
         }
-        throw TMidiError("неверная длина события");
+        throw TMidiError(QT_TRANSLATE_NOOP("zel::snd", "неверная длина события"));
     }
     void Skip(std::uint32_t n) {
-        if (n > mEnd - mAt) throw TMidiError("дорожка обрывается посреди события");
+        if (n > mEnd - mAt)
+            throw TMidiError(QT_TRANSLATE_NOOP("zel::snd", "дорожка обрывается посреди события"));
         mAt += n;
     }
 
@@ -80,17 +88,18 @@ void ReadTrack(TReader in) {
         else if (running)
             status = running;
         else
-            throw TMidiError("событие без байта состояния");
+            throw TMidiError(QT_TRANSLATE_NOOP("zel::snd", "событие без байта состояния"));
         if (status == 0xff) {
             running = 0; // system messages end the running status
             const std::uint8_t type = in.Byte();
             const std::uint32_t length = in.VarLen();
-            if (!MetaLengthFits(type, length)) throw TMidiError("неверная длина метасобытия");
+            if (!MetaLengthFits(type, length))
+                throw TMidiError(QT_TRANSLATE_NOOP("zel::snd", "неверная длина метасобытия"));
             if (type == 0x51 && length == 3) {
                 std::uint32_t tempo = std::uint32_t(in.Byte()) << 16;
                 tempo |= std::uint32_t(in.Byte()) << 8;
                 tempo |= in.Byte();
-                if (tempo == 0) throw TMidiError("нулевой темп");
+                if (tempo == 0) throw TMidiError(QT_TRANSLATE_NOOP("zel::snd", "нулевой темп"));
             } else {
                 in.Skip(length);
             }
@@ -102,41 +111,53 @@ void ReadTrack(TReader in) {
             in.Skip(in.VarLen());
             continue;
         }
-        if (status >= 0xf0) throw TMidiError("неизвестное системное событие");
+        if (status >= 0xf0)
+            throw TMidiError(QT_TRANSLATE_NOOP("zel::snd", "неизвестное системное событие"));
         running = status;
         in.Byte();
         const std::uint8_t kind = status & 0xf0;
         if (kind != 0xc0 && kind != 0xd0) in.Byte();
     }
-    throw TMidiError("у дорожки нет конца");
+    throw TMidiError(QT_TRANSLATE_NOOP("zel::snd", "у дорожки нет конца"));
 }
 
 } // namespace
 
 TMidiSong ReadMidiSong(std::vector<std::uint8_t> bytes) {
     if (bytes.size() < 14 || !std::equal(bytes.begin(), bytes.begin() + 4, "MThd"))
-        throw TMidiError("это не стандартный MIDI-файл");
-    if (Big(bytes, 4, 4) != 6) throw TMidiError("заголовок MIDI-файла повреждён");
+        throw TMidiError(QT_TRANSLATE_NOOP("zel::snd", "это не стандартный MIDI-файл"));
+    if (Big(bytes, 4, 4) != 6)
+        throw TMidiError(QT_TRANSLATE_NOOP("zel::snd", "заголовок MIDI-файла повреждён"));
     const std::uint32_t format = Big(bytes, 8, 2);
     const std::uint32_t tracks = Big(bytes, 10, 2);
     const std::uint32_t division = Big(bytes, 12, 2);
     if (format > 1)
-        throw TMidiError("формат MIDI-файла " + std::to_string(format) + " не поддерживается");
-    if (tracks == 0) throw TMidiError("в MIDI-файле нет дорожек");
-    if (tracks > MaxTracks) throw TMidiError("в MIDI-файле больше 128 дорожек");
-    if (division & 0x8000) throw TMidiError("время в кадрах SMPTE не поддерживается");
-    if (division == 0) throw TMidiError("в MIDI-файле нулевое деление четверти");
+        throw TMidiError(
+            QCoreApplication::translate("zel::snd", "формат MIDI-файла %1 не поддерживается")
+                .arg(format)
+                .toStdString());
+    if (tracks == 0) throw TMidiError(QT_TRANSLATE_NOOP("zel::snd", "в MIDI-файле нет дорожек"));
+    if (tracks > MaxTracks)
+        throw TMidiError(QT_TRANSLATE_NOOP("zel::snd", "в MIDI-файле больше 128 дорожек"));
+    if (division & 0x8000)
+        throw TMidiError(QT_TRANSLATE_NOOP("zel::snd", "время в кадрах SMPTE не поддерживается"));
+    if (division == 0)
+        throw TMidiError(QT_TRANSLATE_NOOP("zel::snd", "в MIDI-файле нулевое деление четверти"));
 
     std::size_t at = 14;
     for (std::uint32_t t = 0; t < tracks; ++t) {
         // Chunks of other kinds may lie between the tracks; they are skipped.
         for (;;) {
-            if (bytes.size() - at < 8) throw TMidiError("MIDI-файл обрывается: не хватает дорожек");
+            if (bytes.size() - at < 8)
+                throw TMidiError(
+                    QT_TRANSLATE_NOOP("zel::snd", "MIDI-файл обрывается: не хватает дорожек"));
             const std::uint32_t length = Big(bytes, at + 4, 4);
-            if (length > bytes.size() - at - 8) throw TMidiError("дорожка MIDI-файла обрывается");
+            if (length > bytes.size() - at - 8)
+                throw TMidiError(QT_TRANSLATE_NOOP("zel::snd", "дорожка MIDI-файла обрывается"));
             const auto id = bytes.begin() + long(at);
             if (std::any_of(id, id + 4, [](std::uint8_t c) { return c & 0x80; }))
-                throw TMidiError("MIDI-файл повреждён: неверное имя блока");
+                throw TMidiError(
+                    QT_TRANSLATE_NOOP("zel::snd", "MIDI-файл повреждён: неверное имя блока"));
             const bool isTrack = std::equal(id, id + 4, "MTrk");
             at += 8;
             if (isTrack) {

@@ -18,7 +18,9 @@ struct TMidiSong {
 // What is wrong with a file that is no playable MIDI file, said for the player (in Russian).
 class TMidiError : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    explicit TMidiError(const std::string& what) : std::runtime_error(what) {}
+    // A text marked with QT_TRANSLATE_NOOP("zel::snd", …), said in the game's language.
+    explicit TMidiError(const char* source);
 };
 
 // Formats 0 and 1 in ticks a quarter note; every track ends with its end-of-track. Throws

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sound/MusicMixer.h"
 
+#include <QCoreApplication>
 #include <fluidsynth.h>
 
 #include <malloc.h>
@@ -91,11 +92,17 @@ TMusicMixer::TMusicMixer(int sampleRate, int channels, const std::vector<std::st
     : mRate(sampleRate), mChannels(channels), mSoundFonts(soundFonts), mPrerender(prerender),
       mCacheFolder(prerender ? std::move(cacheFolder) : std::string()) {
     if (soundFonts.empty())
-        throw std::runtime_error("не найден ни один звуковой шрифт General MIDI (SoundFont)");
+        throw std::runtime_error(
+            QCoreApplication::translate("zel::snd",
+                                        "не найден ни один звуковой шрифт General MIDI (SoundFont)")
+                .toStdString());
     // Only looked at here: the megabytes of samples are loaded when a live play needs them.
     for (const auto& path : soundFonts)
         if (!fluid_is_soundfont(path.c_str()))
-            throw std::runtime_error("звуковой шрифт «" + path + "» не загружается");
+            throw std::runtime_error(
+                QCoreApplication::translate("zel::snd", "звуковой шрифт «%1» не загружается")
+                    .arg(QString::fromStdString(path))
+                    .toStdString());
     mSettings = NewSettings(sampleRate);
 }
 

@@ -4,6 +4,7 @@
 #include "sound/MusicMixer.h"
 #include "sound/SoundFiles.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QObject>
 #include <SDL.h>
@@ -220,11 +221,19 @@ void SDLCALL MixMusic(void* mixer, Uint8* stream, int bytes) {
 TSdlAudioSystem::TSdlAudioSystem(std::string folder, int deviceFrames)
     : mFolder(std::move(folder)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        throw TNoAudioDevice(std::string("звуковая система SDL не запускается: ") + SDL_GetError());
+        throw TNoAudioDevice(
+            QCoreApplication::translate("zel::snd", "звуковая система SDL не запускается: %1")
+                .arg(QString::fromUtf8(SDL_GetError()))
+                .toStdString());
     if (Mix_OpenAudio(DeviceRate, AUDIO_S16SYS, DeviceChannels, deviceFrames) != 0) {
         const char* driver = SDL_GetCurrentAudioDriver();
-        std::string message = std::string("звуковое устройство не открывается (драйвер «") +
-                              (driver ? driver : "нет") + "»): " + Mix_GetError();
+        const std::string message =
+            QCoreApplication::translate("zel::snd",
+                                        "звуковое устройство не открывается (драйвер «%1»): %2")
+                .arg(driver ? QString::fromUtf8(driver)
+                            : QCoreApplication::translate("zel::snd", "нет"),
+                     QString::fromUtf8(Mix_GetError()))
+                .toStdString();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         throw TNoAudioDevice(message);
     }
@@ -259,10 +268,7 @@ std::unique_ptr<IAudioPlayer> TSdlAudioSystem::Open(const std::string& name) {
     }
     const auto bytes = ReadWaveFile(path);
     Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
-    if (!chunk)
-        throw std::runtime_error(
-            SoundFileError(path, std::string("это не звук в формате WAV или файл повреждён (") +
-                                     Mix_GetError() + ")"));
+    if (!chunk) throw std::runtime_error(SoundFileError(path, NotWave(Mix_GetError())));
     // The conversion to the device's format leaves the samples in a buffer sized for its
     // largest step, several times what they take; the rest goes back.
     if (chunk->allocated && chunk->alen > 0)

@@ -3,6 +3,7 @@
 
 #include "sound/DataFile.h"
 
+#include <QCoreApplication>
 #include <SDL.h>
 
 #include <algorithm>
@@ -13,7 +14,16 @@
 namespace zel::snd {
 
 std::string SoundFileError(const std::string& path, const std::string& what) {
-    return "Не удалось открыть звуковой файл «" + path + "»: " + what + ".";
+    return QCoreApplication::translate("zel::snd", "Не удалось открыть звуковой файл «%1»: %2.")
+        .arg(QString::fromStdString(path), QString::fromStdString(what))
+        .toStdString();
+}
+
+std::string NotWave(const char* why) {
+    return QCoreApplication::translate("zel::snd",
+                                       "это не звук в формате WAV или файл повреждён (%1)")
+        .arg(QString::fromUtf8(why))
+        .toStdString();
 }
 
 std::string SoundPath(const std::string& folder, const std::string& name) {
@@ -59,7 +69,9 @@ std::vector<std::uint8_t> ReadWaveFile(const std::string& path) {
     std::vector<std::uint8_t> bytes = ReadSoundFile(path);
     if (WaveDataCutShort(bytes))
         throw std::runtime_error(SoundFileError(
-            path, "файл повреждён: звука в нём меньше, чем сказано в его заголовке"));
+            path, QCoreApplication::translate(
+                      "zel::snd", "файл повреждён: звука в нём меньше, чем сказано в его заголовке")
+                      .toStdString()));
     return bytes;
 }
 
@@ -79,9 +91,7 @@ void CheckWaveFile(const std::string& path) {
     Uint32 length = 0;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     if (!SDL_LoadWAV_RW(rw, 1, &spec, &data, &length))
-        throw std::runtime_error(
-            SoundFileError(path, std::string("это не звук в формате WAV или файл повреждён (") +
-                                     SDL_GetError() + ")"));
+        throw std::runtime_error(SoundFileError(path, NotWave(SDL_GetError())));
     SDL_FreeWAV(data);
 }
 

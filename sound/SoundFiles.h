@@ -12,6 +12,8 @@ namespace zel::snd {
 // The start-up error for a sound file, in the player's language: which file, and what is
 // wrong with it.
 std::string SoundFileError(const std::string& path, const std::string& what);
+// Why a file is not a WAV sound: the decoder's words in brackets.
+std::string NotWave(const char* why);
 
 bool IsMidiPath(const std::string& path);
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sound/SystemAudio.h"
 
+#include <QCoreApplication>
 #include <SDL.h>
 
 #include <cstdio>
@@ -18,7 +19,10 @@ std::unique_ptr<IAudioSystem> OpenSystemAudio(const std::string& folder) {
         return std::make_unique<TSdlAudioSystem>(folder);
     } catch (const TNoAudioDevice& e) {
         // A board game need not depend on a loudspeaker.
-        std::fprintf(stderr, "zelvary: %s; игра идёт без звука\n", e.what());
+        std::fprintf(
+            stderr, "%s\n",
+            qPrintable(QCoreApplication::translate("zel::snd", "zelvary: %1; игра идёт без звука")
+                           .arg(QString::fromUtf8(e.what()))));
         return std::make_unique<TSilentAudioSystem>(folder);
     }
 }

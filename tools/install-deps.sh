@@ -13,6 +13,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev valgrind
   # Qt 6 widgets, svg and the xcb platform
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins
+  # the translations: lupdate and lrelease
+  qt6-l10n-tools
   libgl-dev
   # audio: SDL2_mixer with FluidSynth and a General MIDI soundfont
   libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev libfluidsynth3 timgm6mb-soundfont

@@ -2,6 +2,7 @@
 #include "view/FieldImage.h"
 
 #include "view/PartAccessible.h"
+#include "view/Text.h"
 
 #include <QAccessibleWidget>
 #include <QMouseEvent>
@@ -72,7 +73,8 @@ class TCellAccessible : public TPartAccessible<TFieldImage> {
 class TFieldAccessible : public QAccessibleWidget {
   public:
     explicit TFieldAccessible(TFieldImage* image)
-        : QAccessibleWidget(image, QAccessible::Canvas, QStringLiteral("Поле")) {
+        : QAccessibleWidget(image, QAccessible::Canvas,
+                            ZEL_TEXT("zel::view::TFieldImage", "Поле")) {
         Cells.fill(0);
     }
     ~TFieldAccessible() override {
@@ -140,7 +142,7 @@ TFieldImage::TFieldImage(TFieldCanvas& canvas, QWidget* parent) : QWidget(parent
         return true;
     }();
     (void)factory;
-    setAccessibleName(QStringLiteral("Поле"));
+    setAccessibleName(ZEL_TEXT("zel::view::TFieldImage", "Поле"));
     // Either of the two may go first (a window whose creation fails tears its members down
     // before its child widgets): the canvas only ever calls an image that still lives.
     Field.SetChangeHook([image = QPointer<TFieldImage>(this)](const QRect& r) {
@@ -212,7 +214,10 @@ QString TFieldImage::CursorWords() const {
 }
 
 QString TFieldImage::CellPosition(TCell cell) {
-    return QStringLiteral("Столбец %1, ряд %2").arg(cell.Col + 1).arg(cell.Row + 1);
+    return ZEL_TEXT("zel::view::TFieldImage", "Столбец %1, ряд %2")
+        .Translated()
+        .arg(cell.Col + 1)
+        .arg(cell.Row + 1);
 }
 
 QString TFieldImage::CursorPosition() const {

@@ -19,23 +19,24 @@ TCell CellAt(int x, int y) {
 QString DescribeCell(TTileKind kind, TSide currentSide) {
     switch (kind) {
     case tkUp:
-        return QStringLiteral("Бьет вверх");
+        return ZEL_TEXT("zel::view::FieldInput", "Бьет вверх");
     case tkDown:
-        return QStringLiteral("Бьет вниз");
+        return ZEL_TEXT("zel::view::FieldInput", "Бьет вниз");
     case tkLeft:
-        return QStringLiteral("Бьет влево");
+        return ZEL_TEXT("zel::view::FieldInput", "Бьет влево");
     case tkRight:
-        return QStringLiteral("Бьет вправо");
+        return ZEL_TEXT("zel::view::FieldInput", "Бьет вправо");
     case tkAll:
-        return QStringLiteral("С такими аккуратнее");
+        return ZEL_TEXT("zel::view::FieldInput", "С такими аккуратнее");
     case tkFly:
-        return OwnerOf(kind) == currentSide ? QStringLiteral("Это Ваша муха")
-                                            : QStringLiteral("Муха оппонента");
+        return OwnerOf(kind) == currentSide ? ZEL_TEXT("zel::view::FieldInput", "Это Ваша муха")
+                                            : ZEL_TEXT("zel::view::FieldInput", "Муха оппонента");
     case tkRoach:
-        return OwnerOf(kind) == currentSide ? QStringLiteral("Это Ваш таракан")
-                                            : QStringLiteral("Таракан оппонента");
+        return OwnerOf(kind) == currentSide
+                   ? ZEL_TEXT("zel::view::FieldInput", "Это Ваш таракан")
+                   : ZEL_TEXT("zel::view::FieldInput", "Таракан оппонента");
     case tkEmpty:
-        return QStringLiteral("Здесь уже пусто");
+        return ZEL_TEXT("zel::view::FieldInput", "Здесь уже пусто");
     }
     return QString();
 }

@@ -5,6 +5,7 @@
 
 #include "core/Side.h"
 #include "core/TileKind.h"
+#include "view/Text.h"
 
 class QScrollBar;
 class QScrollArea;
@@ -18,11 +19,14 @@ TCell CellAt(int x, int y);
 QString DescribeCell(TTileKind kind, TSide currentSide);
 
 // Status texts of the field and the wheel.
-inline const QString MsgWheelVertical = QStringLiteral("Ролик - верт.");        // spWheel
-inline const QString MsgWheelHorizontal = QStringLiteral("Ролик - гориз.");     // spWheel
-inline const QString MsgNowTurnIt = QStringLiteral("А теперь покрутите");       // spMessage
-inline const QString MsgUseless = QStringLiteral("Это бесполезно");             // spMessage
-inline const QString MsgTryPressWheel = QStringLiteral("А если нажать ролик?"); // spMessage
+inline const TText MsgWheelVertical = ZEL_TEXT("zel::view::FieldInput", "Ролик - верт."); // spWheel
+inline const TText MsgWheelHorizontal =
+    ZEL_TEXT("zel::view::FieldInput", "Ролик - гориз."); // spWheel
+inline const TText MsgNowTurnIt =
+    ZEL_TEXT("zel::view::FieldInput", "А теперь покрутите");                         // spMessage
+inline const TText MsgUseless = ZEL_TEXT("zel::view::FieldInput", "Это бесполезно"); // spMessage
+inline const TText MsgTryPressWheel =
+    ZEL_TEXT("zel::view::FieldInput", "А если нажать ролик?"); // spMessage
 
 // The main window's status panels, left to right; the field writes to spWheel and spMessage.
 enum TStatusPanel : int {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "view/Text.h"
+
 #include <QLabel>
 #include <QPushButton>
 
@@ -34,8 +36,10 @@ class TfmAbout : public TForm {
 
     void Button1Click();
 
-    static inline const QString CreditLine = QStringLiteral("Автор: команда Зельвары Pro, 2026");
-    static inline const QString ContactLine = QStringLiteral("Отзывы - в файле справки");
+    static inline const zel::view::TText CreditLine =
+        ZEL_TEXT("zel::win::TfmAbout", "Автор: команда Зельвары Pro, 2026");
+    static inline const zel::view::TText ContactLine =
+        ZEL_TEXT("zel::win::TfmAbout", "Отзывы - в файле справки");
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;

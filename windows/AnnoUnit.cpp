@@ -12,7 +12,7 @@ TfmAnno::TfmAnno(QWidget* parent) : TDialogForm(parent) {
     using namespace dlg;
     setObjectName(QStringLiteral("fmAnno"));
     SetBorder(TBorderStyle::bsToolWindow);
-    setWindowTitle(QStringLiteral("Передача хода"));
+    setWindowTitle(tr("Передача хода"));
     SetClientSize(181, 118);
 
     Bevel1 = new TBevel(this, TBevel::bsFrame);

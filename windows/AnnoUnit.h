@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "view/Text.h"
+
 #include <QLabel>
 #include <QPushButton>
 
@@ -25,7 +27,7 @@ class TfmAnno : public TDialogForm {
     // outer width. Under it "ВАШ ХОД", or, when the player to move sits at another machine,
     // whose turn it is as this machine's player sees it.
     void PreparePlName(const QString& name, zel::TSide side, bool remote = false);
-    static inline const QString TextYourTurn = QStringLiteral("ВАШ ХОД");
+    static inline const zel::view::TText TextYourTurn = ZEL_TEXT("zel::win::TfmAnno", "ВАШ ХОД");
     // The name the window shows.
     QString ShownName() const { return PlName->text(); }
 

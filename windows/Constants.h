@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "view/Text.h"
+
 // The main window's fixed numbers and the texts more than one window shows. The two layouts are
 // read by the main window when it is built (large) and by the resolution check when it switches.
 
@@ -36,12 +38,15 @@ struct TLayout {
     int GaugeWidth;
     int MessagePanelWidth; // status panel spMessage
     int LayoutPanelWidth;  // status panel spLayout
-    const char* Name;      // shown in spLayout
+    const char* Name;      // shown in spLayout, translated
 
     constexpr QSize Client() const { return Outer - DesignFrame; }
+    QString ShownName() const { return QCoreApplication::translate("zel::win::Constants", Name); }
 };
 
-inline constexpr TLayout LargeLayout{{682, 537}, {675, 451}, 325, 190, 135, "Высокое разрешение"};
+inline constexpr TLayout LargeLayout{
+    {682, 537}, {675, 451}, 325,
+    190,        135,        QT_TRANSLATE_NOOP("zel::win::Constants", "Высокое разрешение")};
 inline constexpr TLayout SmallLayout{{544, 425}, {540, 345}, 255, 135, 57, "640x480"};
 
 // The heights of the status bar and of the energy panel above it, at the client area's foot.
@@ -57,25 +62,26 @@ inline constexpr std::array<int, zel::SideCount> HandoverLeft{60, 36};
 inline const std::array<QColor, zel::SideCount> SideColour{clNavy, clMaroon};
 
 // The players as the names window calls them; a gauge's spoken name until the names are in.
-inline const std::array<QString, zel::SideCount> PlayerTitle{QStringLiteral("ИГРОК 1"),
-                                                             QStringLiteral("ИГРОК 2")};
+inline const std::array<zel::view::TText, zel::SideCount> PlayerTitle{
+    ZEL_TEXT("zel::win::Constants", "ИГРОК 1"), ZEL_TEXT("zel::win::Constants", "ИГРОК 2")};
 
-// The name of the computer's strength 1.. (clamped), as the core's table has it.
+// The name of the computer's strength 1.. (clamped), as the core's table has it, translated.
 inline QString StrengthName(int strength) {
-    const std::string_view name = zel::Strengths[zel::ClampedStrength(strength) - 1].Name;
-    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    return QCoreApplication::translate(
+        "zel::Strength", zel::Strengths[zel::ClampedStrength(strength) - 1].Name.data());
 }
 
 // The side panel's dock: left of the main window, one pixel apart, while player 1 moves.
 inline constexpr int SidePanelDockGap = 56;
 
 // The main window's prompt while the draw runs.
-inline const QString PromptStop = QStringLiteral("Нажмите кнопку \"Стоп\", когда успеете");
+inline const zel::view::TText PromptStop =
+    ZEL_TEXT("zel::win::Constants", "Нажмите кнопку \"Стоп\", когда успеете");
 
 // Shown in spMessage for an own kill; the handover window clears it again.
-inline const QString MsgOwnKill = QStringLiteral("Своего убили!");
+inline const zel::view::TText MsgOwnKill = ZEL_TEXT("zel::win::Constants", "Своего убили!");
 
 // The menu's item and the names window's button that open the network window.
-inline const QString TextNetworkGame = QStringLiteral("Сетевая игра…");
+inline const zel::view::TText TextNetworkGame = ZEL_TEXT("zel::win::Constants", "Сетевая игра…");
 
 } // namespace zel::win

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "view/Text.h"
+
 // "Демонстрация": the computer plays both sides at the menu's strength for one match, in place
 // of the names window. Anything the person does on the field, F2 and "Выход" end it.
 
@@ -27,8 +29,10 @@ class TDemonstration : public QObject, public IAssistant {
     // Then the names window opens, and `then` runs.
     void End(std::function<void()> then = {});
 
-    static inline const QString Name1 = QStringLiteral("КОМПЬЮТЕР 1");
-    static inline const QString Name2 = QStringLiteral("КОМПЬЮТЕР 2");
+    static inline const zel::view::TText Name1 =
+        ZEL_TEXT("zel::win::TDemonstration", "КОМПЬЮТЕР 1");
+    static inline const zel::view::TText Name2 =
+        ZEL_TEXT("zel::win::TDemonstration", "КОМПЬЮТЕР 2");
 
     void ComputersMatch(bool on) override;
 

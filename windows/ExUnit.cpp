@@ -11,16 +11,16 @@ TfmExit::TfmExit(QWidget* parent) : TDialogForm(parent) {
     using namespace dlg;
     setObjectName(QStringLiteral("fmExit"));
     SetBorder(TBorderStyle::bsDialog);
-    setWindowTitle(QStringLiteral("Выход из программы"));
+    setWindowTitle(tr("Выход из программы"));
     SetClientSize(309, 124);
 
     Bevel1 = new TBevel(this, TBevel::bsFrame);
     Bevel1->setGeometry(0, 0, 309, 124);
     Dice6 = Image(this, zel::art::EPicture::ProgramIcon, 15, 13, 32, 32);
-    Label1 = StaticText(this, QStringLiteral("Вы действительно хотите выйти ?"), 68, 30);
+    Label1 = StaticText(this, tr("Вы действительно хотите выйти ?"), 68, 30);
     using zel::art::EPicture;
-    btNet = PictureButton(this, QStringLiteral("&Нет"), EPicture::BtnNoEntry, 69, 70, 75, 25);
-    yes = PictureButton(this, QStringLiteral("&Да"), EPicture::BtnYes, 165, 70, 75, 25);
+    btNet = PictureButton(this, tr("&Нет"), EPicture::BtnNoEntry, 69, 70, 75, 25);
+    yes = PictureButton(this, tr("&Да"), EPicture::BtnYes, 165, 70, 75, 25);
     setTabOrder(btNet, yes);
 
     connect(btNet, &QPushButton::clicked, this, &TfmExit::btNetClick);

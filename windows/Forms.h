@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "view/Text.h"
+
 // What the windows share besides their match flow: the match, the audio layer, the end of the
 // program and the program's names.
 
@@ -32,7 +34,7 @@ bool Terminating();
 
 // The application help file, named at start-up.
 inline constexpr const char* HelpFile = "Help/Zelvar.hlp";
-inline constexpr const char* ApplicationTitle = "Зельвары Pro";
+inline const zel::view::TText ApplicationTitle = ZEL_TEXT("zel::win::Forms", "Зельвары Pro");
 // The desktop entry's name (and the Wayland application id).
 inline constexpr const char* DesktopFileName = "org.zelvary.ZelvaryPro";
 

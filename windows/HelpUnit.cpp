@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/HelpUnit.h"
 
+#include "windows/Language.h"
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -98,13 +100,12 @@ class TRulesBrowser : public QTextBrowser {
 } // namespace
 
 THelpForm::THelpForm(QWidget* parent) : QWidget(parent, Qt::Window) {
-    setWindowTitle(QStringLiteral("Зельвары Pro — правила игры"));
+    setWindowTitle(tr("Зельвары Pro — правила игры"));
     Text = new TRulesBrowser(this);
     Text->setOpenLinks(true);
     Text->setOpenExternalLinks(false);
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* close =
-        buttons->addButton(QStringLiteral("Закрыть"), QDialogButtonBox::RejectRole);
+    QPushButton* close = buttons->addButton(tr("Закрыть"), QDialogButtonBox::RejectRole);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Text);
@@ -131,15 +132,23 @@ bool THelpForm::LoadRules(const QString& path) {
         const QString shown = QDir::toNativeSeparators(path).toHtmlEscaped();
         const QString why =
             problem == snd::TFileProblem::Missing
-                ? QStringLiteral("Нет файла «%1».").arg(shown)
-                : QStringLiteral("Файл «%1»: %2.")
+                ? tr("Нет файла «%1».").arg(shown)
+                : tr("Файл «%1»: %2.")
                       .arg(shown, QString::fromStdString(snd::FileProblemText(problem)));
-        Text->setHtml(QStringLiteral("<h2>Правила игры не найдены</h2><p>%1</p>").arg(why));
+        Text->setHtml(tr("<h2>Правила игры не найдены</h2><p>%1</p>").arg(why));
         return false;
     }
     Text->setHtml(QString::fromUtf8(reinterpret_cast<const char*>(bytes.data()),
                                     static_cast<qsizetype>(bytes.size())));
     return true;
+}
+
+QString RulesFile(const QString& folder) {
+    const QDir dir(folder);
+    const QString language = InstalledLanguage();
+    const QString translated = QStringLiteral("rules.%1.html").arg(language);
+    if (language != QLatin1String("ru") && dir.exists(translated)) return dir.filePath(translated);
+    return dir.filePath(QString::fromLatin1(RulesFileName));
 }
 
 void ShowHelp(const QUrl& helpFile) {
@@ -149,7 +158,7 @@ void ShowHelp(const QUrl& helpFile) {
         TheHelpForm->setAttribute(Qt::WA_DeleteOnClose);
         const QString folder =
             helpPath.isEmpty() ? DataPath(QStringLiteral("Help")) : QFileInfo(helpPath).path();
-        TheHelpForm->LoadRules(QDir(folder).filePath(QString::fromLatin1(RulesFileName)));
+        TheHelpForm->LoadRules(RulesFile(folder));
         PlaceRulesWindow(*TheHelpForm);
         PlaceOnRealFrame(TheHelpForm, 50);
         THelpForm* form = TheHelpForm;

@@ -41,6 +41,10 @@ inline constexpr QSize RulesWindowSize{680, 620};
 // these margins: its design size, or as much of it as fits with the frame, in the middle.
 QRect RulesWindowPlace(const QRect& area, const QMargins& frame);
 
+// The rules in the game's language: rules.LANGUAGE.html in the folder when there is one,
+// rules.html (Russian) otherwise.
+QString RulesFile(const QString& folder);
+
 // The help command: opens the rules window on rules.html from the help file's folder (the
 // data folder's Help/ when none is named) and brings it to the front.
 void ShowHelp(const QUrl& helpFile);

@@ -14,11 +14,11 @@ namespace zel::win {
 
 TForm5::TForm5(QWidget* parent) : TForm(parent) {
     SetBorder(TBorderStyle::bsToolWindow);
-    setWindowTitle(QString::fromUtf8(ApplicationTitle));
+    setWindowTitle(QString(ApplicationTitle));
     SetClientSize(249, 81);
     setCursor(Qt::WaitCursor);
 
-    Label1 = new QLabel(QStringLiteral("Игра загружается. Подождите, пожалуйста..."), this);
+    Label1 = new QLabel(tr("Игра загружается. Подождите, пожалуйста..."), this);
     Label1->setGeometry(8, 8, 231, 13);
     Bevel1 = new TBevel(this, TBevel::bsFrame);
     Bevel1->setGeometry(0, 0, 249, 81);

@@ -280,7 +280,7 @@ void TMainLayout::ApplySmallLayout() {
     SetGaugeWidths(layout.GaugeWidth);
     P.StatusBar1->SetPanelWidth(spMessage, layout.MessagePanelWidth);
     P.StatusBar1->SetPanelWidth(spLayout, layout.LayoutPanelWidth);
-    P.StatusBar1->SetPanelText(spLayout, QString::fromUtf8(layout.Name));
+    P.StatusBar1->SetPanelText(spLayout, layout.ShownName());
     SetOuterWidth(layout.Outer.width());
     FitNameLabels();
     SetOuterHeight(layout.Outer.height());
@@ -292,7 +292,7 @@ void TMainLayout::ApplyLargeLayout() {
     const TLayout& layout = LargeLayout;
     P.StatusBar1->SetPanelWidth(spMessage, layout.MessagePanelWidth);
     P.StatusBar1->SetPanelWidth(spLayout, layout.LayoutPanelWidth);
-    P.StatusBar1->SetPanelText(spLayout, QString::fromUtf8(layout.Name));
+    P.StatusBar1->SetPanelText(spLayout, layout.ShownName());
     SetOuterWidth(layout.Outer.width());
     SetOuterHeight(layout.Outer.height());
     P.ScrollBox->resize(layout.ScrollBox);

@@ -31,42 +31,42 @@ TMainMenu::TMainMenu(QWidget* window) : QObject(window) {
     setObjectName(QStringLiteral("MainMenu"));
     MainMenu1 = Named(new QMenuBar(window), "MainMenu1");
     MainMenu1->setNativeMenuBar(false);
-    MainMenu1->setAccessibleName(QStringLiteral("Главное меню"));
+    MainMenu1->setAccessibleName(tr("Главное меню"));
 
-    mmGame = Named(MainMenu1->addMenu(QStringLiteral("&Игра")), "mmGame");
-    N3 = Named(mmGame->addAction(QStringLiteral("Новая")), "N3");
+    mmGame = Named(MainMenu1->addMenu(tr("&Игра")), "mmGame");
+    N3 = Named(mmGame->addAction(tr("Новая")), "N3");
     N3->setShortcuts({QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_N)});
     N3->setShortcutContext(Qt::ApplicationShortcut);
-    btDemo = Named(mmGame->addAction(QStringLiteral("Демонстрация")), "btDemo");
+    btDemo = Named(mmGame->addAction(tr("Демонстрация")), "btDemo");
     btNetwork = Named(mmGame->addAction(TextNetworkGame), "btNetwork");
-    btHint = Named(mmGame->addAction(QStringLiteral("Подсказка")), "btHint");
+    btHint = Named(mmGame->addAction(tr("Подсказка")), "btHint");
     // The main window's own: typed into the names window, H is a letter of a name.
     btHint->setShortcut(QKeySequence(Qt::Key_H));
     btHint->setShortcutContext(Qt::WindowShortcut);
     btHint->setEnabled(false);
     // Against the computer: the person's last turn and the computer's reply taken back.
-    btUndo = Named(mmGame->addAction(QStringLiteral("Отменить ход")), "btUndo");
+    btUndo = Named(mmGame->addAction(tr("Отменить ход")), "btUndo");
     btUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     btUndo->setShortcutContext(Qt::WindowShortcut);
     btUndo->setEnabled(false);
     connect(btUndo, &QAction::triggered, this, &TMainMenu::UndoAsked);
     mmGame->addSeparator();
-    mmExit = Named(mmGame->addAction(QStringLiteral("Выход")), "mmExit");
+    mmExit = Named(mmGame->addAction(tr("Выход")), "mmExit");
     mmExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     mmExit->setShortcutContext(Qt::ApplicationShortcut);
 
-    N2 = Named(MainMenu1->addMenu(QStringLiteral("Разрешение")), "N2");
+    N2 = Named(MainMenu1->addMenu(tr("Разрешение")), "N2");
     btLowRes = Switch(N2, QStringLiteral("640x480"), false, "btLowRes");
-    btHiRes = Switch(N2, QStringLiteral("Больше"), true, "btHiRes");
+    btHiRes = Switch(N2, tr("Больше"), true, "btHiRes");
     N2->menuAction()->setVisible(false);
 
-    N6 = Named(MainMenu1->addMenu(QStringLiteral("&Опции")), "N6");
-    btSound = Switch(N6, QStringLiteral("Звук"), true, "btSound");
-    btMusic = Switch(N6, QStringLiteral("Музыка"), true, "btMusic");
-    btWholeField = Switch(N6, QStringLiteral("Всё поле"), false, "btWholeField");
+    N6 = Named(MainMenu1->addMenu(tr("&Опции")), "N6");
+    btSound = Switch(N6, tr("Звук"), true, "btSound");
+    btMusic = Switch(N6, tr("Музыка"), true, "btMusic");
+    btWholeField = Switch(N6, tr("Всё поле"), false, "btWholeField");
     N6->addSeparator();
-    btComputer = Switch(N6, QStringLiteral("Против компьютера"), false, "btComputer");
-    mmStrength = Named(N6->addMenu(QStringLiteral("Сила компьютера")), "mmStrength");
+    btComputer = Switch(N6, tr("Против компьютера"), false, "btComputer");
+    mmStrength = Named(N6->addMenu(tr("Сила компьютера")), "mmStrength");
     auto* strengths = new QActionGroup(this);
     for (int i = 0; i < zel::MaxStrength; ++i) {
         const zel::TStrength& row = zel::Strengths[i];
@@ -75,12 +75,12 @@ TMainMenu::TMainMenu(QWidget* window) : QObject(window) {
         strengths->addAction(StrengthItems[i]);
     }
 
-    N7 = Named(MainMenu1->addMenu(QStringLiteral("&Справка")), "N7");
-    btContent = Named(N7->addAction(QStringLiteral("Содержание")), "btContent");
+    N7 = Named(MainMenu1->addMenu(tr("&Справка")), "N7");
+    btContent = Named(N7->addAction(tr("Содержание")), "btContent");
     btContent->setShortcut(Qt::Key_F1);
     btContent->setShortcutContext(Qt::ApplicationShortcut);
     N7->addSeparator();
-    btAbout = Named(N7->addAction(QStringLiteral("О программе")), "btAbout");
+    btAbout = Named(N7->addAction(tr("О программе")), "btAbout");
 
     connect(mmGame, &QMenu::aboutToShow, this, &TMainMenu::mmGameClick);
     connect(N3, &QAction::triggered, this, &TMainMenu::N3Click);

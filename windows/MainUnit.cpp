@@ -75,7 +75,7 @@ void TCellMark::paintEvent(QPaintEvent*) {
 
 TMainForm::TMainForm(QWidget* parent) : TForm(parent) {
     SetBorder(TBorderStyle::bsSingle, {true, true, false});
-    setWindowTitle(QString::fromUtf8(ApplicationTitle));
+    setWindowTitle(QString(ApplicationTitle));
     setWindowIcon(zel::art::ProgramIcon());
     Menu = new TMainMenu(this);
     CreateControls();
@@ -135,7 +135,7 @@ void TMainForm::CreateControls() {
     imField->setObjectName(QStringLiteral("imField"));
     ScrollBox->setWidget(imField);
     ScrollBox->setEnabled(false);
-    ScrollBox->setAccessibleName(QStringLiteral("Прокрутка поля"));
+    ScrollBox->setAccessibleName(tr("Прокрутка поля"));
     // The scroll box keeps the keyboard cursor in view.
     connect(imField, &zel::view::TFieldImage::cursorChanged, this, [this] {
         if (!imField->CursorShown()) return;
@@ -150,7 +150,7 @@ void TMainForm::CreateControls() {
     btStartGame->setGeometry(552, 240, 75, 25);
     connect(btStartGame.get(), &QPushButton::clicked, this, &TMainForm::btStartGameClick);
 
-    Panel1 = new QLabel(QStringLiteral("К.О."), Client);
+    Panel1 = new QLabel(tr("К.О."), Client);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setGeometry(0, ClientHeight - StatusHeight - EnergyPanelHeight, ClientWidth,
                         EnergyPanelHeight);
@@ -161,7 +161,7 @@ void TMainForm::CreateControls() {
     QPalette red = Panel1->palette();
     red.setColor(QPalette::Window, Qt::red);
     Panel1->setPalette(red);
-    Panel1->setAccessibleName(QStringLiteral("Энергия игроков"));
+    Panel1->setAccessibleName(tr("Энергия игроков"));
 
     pl1Gauge = new TGauge(Panel1, TGauge::gkHorizontalBar, StartEnergy, clNavy, ButtonFace);
     pl1Gauge->setObjectName(QStringLiteral("pl1Gauge"));
@@ -194,14 +194,12 @@ void TMainForm::CreateControls() {
     StatusBar1 = new TStatusBar(Client);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setGeometry(0, ClientHeight - StatusHeight, ClientWidth, StatusHeight);
-    StatusBar1->setAccessibleName(QStringLiteral("Строка состояния"));
+    StatusBar1->setAccessibleName(tr("Строка состояния"));
     // Added in TStatusPanel's order.
     StatusBar1->AddPanel(160, Qt::AlignLeft);
     StatusBar1->AddPanel(90, Qt::AlignHCenter, zel::view::MsgWheelVertical);
-    StatusBar1->AddPanel(LargeLayout.MessagePanelWidth, Qt::AlignHCenter,
-                         QStringLiteral("Приступаем к игре!"));
-    StatusBar1->AddPanel(LargeLayout.LayoutPanelWidth, Qt::AlignHCenter,
-                         QString::fromUtf8(LargeLayout.Name));
+    StatusBar1->AddPanel(LargeLayout.MessagePanelWidth, Qt::AlignHCenter, tr("Приступаем к игре!"));
+    StatusBar1->AddPanel(LargeLayout.LayoutPanelWidth, Qt::AlignHCenter, LargeLayout.ShownName());
     StatusBar1->AddPanel(50, Qt::AlignLeft, {}, true);
     StatusBar1->DrawPanel = [this](QPainter& canvas, int index, const QRect& rect) {
         StatusBar1DrawPanel(canvas, index, rect);
@@ -240,8 +238,8 @@ void TMainForm::FormCreate() {
 
 void TMainForm::SpeakGaugeNames() {
     const auto name = [](const QLabel* label, zel::TSide side) {
-        return QStringLiteral("Энергия ") +
-               (label->text().isEmpty() ? PlayerTitle[side] : label->text());
+        return tr("Энергия %1")
+            .arg(label->text().isEmpty() ? QString(PlayerTitle[side]) : label->text());
     };
     pl1Gauge->setAccessibleName(name(pl1energyname, zel::sdRoaches));
     pl2Gauge->setAccessibleName(name(pl2energyname, zel::sdFlies));

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "view/Text.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -141,12 +143,15 @@ class TMainForm : public TForm, public IPanelHost, private TMainControls {
     QSize OuterSize() const override;
 
     // Texts of the window.
-    static inline const QString PromptPusk =
-        QStringLiteral("Нажмите кнопку \"Пуск\" в соседнем окне");
-    static inline const QString& PromptStop = zel::win::PromptStop;
-    static inline const QString MsgComputerPlays = QStringLiteral("Ходит компьютер");
-    static inline const QString MsgNotNeeded = QStringLiteral("А может не надо?");
-    static inline const QString HintPrefix = QStringLiteral("Подсказка: ");
+    static inline const zel::view::TText PromptPusk =
+        ZEL_TEXT("zel::win::TMainForm", "Нажмите кнопку \"Пуск\" в соседнем окне");
+    static inline const zel::view::TText& PromptStop = zel::win::PromptStop;
+    static inline const zel::view::TText MsgComputerPlays =
+        ZEL_TEXT("zel::win::TMainForm", "Ходит компьютер");
+    static inline const zel::view::TText MsgNotNeeded =
+        ZEL_TEXT("zel::win::TMainForm", "А может не надо?");
+    static inline const zel::view::TText HintPrefix =
+        ZEL_TEXT("zel::win::TMainForm", "Подсказка: ");
 
   signals:
     // What the person did, for the match flow.

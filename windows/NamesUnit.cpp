@@ -81,16 +81,23 @@ namespace {
 constexpr int OpponentRowHeight = 34;
 
 // Beside a name the person types.
-const std::array<QString, zel::SideCount> PersonLabel{
-    QStringLiteral("Вы будете играть за тараканов. Введите Ваше имя:"),
-    QStringLiteral("Вы будете играть за мух. Введите Ваше имя:")};
+const std::array<zel::view::TText, zel::SideCount> PersonLabel{
+    ZEL_TEXT("zel::win::TNamesForm", "Вы будете играть за тараканов. Введите Ваше имя:"),
+    ZEL_TEXT("zel::win::TNamesForm", "Вы будете играть за мух. Введите Ваше имя:")};
+// Where the prompt beside a player's title starts: at its design place, or after a title
+// wider than its design width (a translation's).
+int PromptLeft(const QLabel* title) {
+    constexpr int designWidth = 70, designLeft = 149, gap = 6;
+    return title->width() > designWidth ? std::max(designLeft, title->geometry().right() + gap)
+                                        : designLeft;
+}
 } // namespace
 
 TNamesForm::TNamesForm(QWidget* parent) : TDialogForm(parent) {
     using namespace dlg;
     setObjectName(QStringLiteral("NamesForm"));
     SetBorder(TBorderStyle::bsToolWindow);
-    setWindowTitle(QStringLiteral("Ввод имен игроков"));
+    setWindowTitle(tr("Ввод имен игроков"));
     // The design's window and, under the names, the opponent's row.
     SetClientSize(528, 185 + OpponentRowHeight);
 
@@ -104,49 +111,47 @@ TNamesForm::TNamesForm(QWidget* parent) : TDialogForm(parent) {
     PlayerOnesName =
         StaticText(this, PlayerTitle[zel::sdRoaches] + QLatin1Char(','), bold15, 80, 33, 70, 20);
     SetFontColour(PlayerOnesName, clNavy);
-    Label1 = StaticText(this, PersonLabel[zel::sdRoaches], 149, 35);
+    Label1 = StaticText(this, PersonLabel[zel::sdRoaches], PromptLeft(PlayerOnesName), 35);
     Edit1 = new TNameEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(419, 33, 94, 21);
-    Edit1->setAccessibleName(PlayerTitle[zel::sdRoaches] + QStringLiteral(", имя"));
+    Edit1->setAccessibleName(tr("%1, имя").arg(PlayerTitle[zel::sdRoaches]));
 
     StaticText1 =
         StaticText(this, PlayerTitle[zel::sdFlies] + QLatin1Char(','), bold15, 80, 97, 70, 20);
     SetFontColour(StaticText1, clMaroon);
-    Label2 = StaticText(this, PersonLabel[zel::sdFlies], 149, 99);
+    Label2 = StaticText(this, PersonLabel[zel::sdFlies], PromptLeft(StaticText1), 99);
     Edit2 = new TNameEdit(this);
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->setGeometry(419, 97, 94, 21);
-    Edit2->setAccessibleName(PlayerTitle[zel::sdFlies] + QStringLiteral(", имя"));
+    Edit2->setAccessibleName(tr("%1, имя").arg(PlayerTitle[zel::sdFlies]));
 
     constexpr int row = 144, below = OpponentRowHeight;
-    Label3 = StaticText(this, QStringLiteral("Соперник:"), 16, row + 4);
+    Label3 = StaticText(this, tr("Соперник:"), 16, row + 4);
     cbOpponent = new QComboBox(this);
     cbOpponent->setObjectName(QStringLiteral("cbOpponent"));
-    cbOpponent->addItem(QStringLiteral("человек"));
+    cbOpponent->addItem(tr("человек"));
     for (int strength = zel::MinStrength; strength <= zel::MaxStrength; ++strength)
-        cbOpponent->addItem(QStringLiteral("компьютер: ") + StrengthName(strength));
+        cbOpponent->addItem(tr("компьютер: %1").arg(StrengthName(strength)));
     cbOpponent->setGeometry(84, row, 150, 22);
-    cbOpponent->setAccessibleName(QStringLiteral("Соперник"));
+    cbOpponent->setAccessibleName(tr("Соперник"));
     Label3->setBuddy(cbOpponent);
-    Label4 = StaticText(this, QStringLiteral("Вы играете за:"), 246, row + 4);
+    Label4 = StaticText(this, tr("Вы играете за:"), 246, row + 4);
     cbSide = new QComboBox(this);
     cbSide->setObjectName(QStringLiteral("cbSide"));
-    cbSide->addItem(QStringLiteral("тараканов (ходят первыми)"));
-    cbSide->addItem(QStringLiteral("мух"));
+    cbSide->addItem(tr("тараканов (ходят первыми)"));
+    cbSide->addItem(tr("мух"));
     cbSide->setGeometry(336, row, 177, 22);
-    cbSide->setAccessibleName(QStringLiteral("Вы играете за"));
+    cbSide->setAccessibleName(tr("Вы играете за"));
     Label4->setBuddy(cbSide);
     cbSide->setEnabled(false);
 
-    btPlay = PictureButton(this, QStringLiteral("Играть !"), EPicture::BtnPlay, 275, 144 + below,
-                           89, 25);
-    btExit = PictureButton(this, QStringLiteral("Выход"), EPicture::BtnNoEntry, 163, 144 + below,
-                           89, 25);
+    btPlay = PictureButton(this, tr("Играть !"), EPicture::BtnPlay, 275, 144 + below, 89, 25);
+    btExit = PictureButton(this, tr("Выход"), EPicture::BtnNoEntry, 163, 144 + below, 89, 25);
     btNetwork = Button(this, TextNetworkGame, 16, 144 + below, 130, 25);
     btNetwork->setObjectName(QStringLiteral("btNetwork"));
     Button1 = Button(this, QStringLiteral("Button1"), 424, 136 + below, 75, 25);
-    Button1->setAccessibleName(QStringLiteral("К другому имени"));
+    Button1->setAccessibleName(tr("К другому имени"));
     // It hides the default button and starts below the opponent's row, which it would cut.
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -209,9 +214,8 @@ void TNamesForm::btPlayClick() {
 }
 
 QString TNamesForm::ComputerLabel(zel::TSide side, int strength) {
-    return QStringLiteral("За %1 играет компьютер, сила «%2».")
-        .arg(side == zel::sdRoaches ? QStringLiteral("тараканов") : QStringLiteral("мух"),
-             StrengthName(strength));
+    return tr("За %1 играет компьютер, сила «%2».")
+        .arg(side == zel::sdRoaches ? tr("тараканов") : tr("мух"), StrengthName(strength));
 }
 
 void TNamesForm::ShowOpponent(const TOpponentChoice& choice) {
@@ -276,9 +280,8 @@ void TNamesForm::ApplyOpponent() {
 }
 
 QString TNamesForm::RemoteLabel(zel::TSide side) {
-    return QStringLiteral("За %1 играет %2.")
-        .arg(side == zel::sdRoaches ? QStringLiteral("тараканов") : QStringLiteral("мух"),
-             RemotePlayer);
+    return tr("За %1 играет %2.")
+        .arg(side == zel::sdRoaches ? tr("тараканов") : tr("мух"), RemotePlayer);
 }
 
 void TNamesForm::ShowRemoteName(std::optional<zel::TSide> side, const QString& name) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "view/Text.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -88,12 +90,14 @@ class TNamesForm : public TDialogForm {
     // strength; the name typed there before comes back when a person takes the side again.
     void ShowOpponent(const TOpponentChoice& choice);
     TOpponentChoice Opponent() const;
-    static inline const QString ComputerName = QStringLiteral("КОМПЬЮТЕР");
+    static inline const zel::view::TText ComputerName =
+        ZEL_TEXT("zel::win::TNamesForm", "КОМПЬЮТЕР");
     // A network match: the name of that side comes from the other machine and cannot be typed
     // (empty until it is known), and the opponent's row shows the player there and cannot be
     // changed; nullopt gives the field back with what was typed in it, and the row as it was.
     void ShowRemoteName(std::optional<zel::TSide> side, const QString& name);
-    static inline const QString RemotePlayer = QStringLiteral("игрок по сети");
+    static inline const zel::view::TText RemotePlayer =
+        ZEL_TEXT("zel::win::TNamesForm", "игрок по сети");
     // The network match's own player: his field takes the name he typed for it.
     void ShowOwnName(zel::TSide side, const QString& name);
     // "Играть !" was pressed here and the other player is awaited.

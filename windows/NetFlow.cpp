@@ -313,8 +313,8 @@ void TNetFlow::Notify(const QString& text, std::function<void()> answered) {
         ShowNotice(text, std::move(answered));
         return;
     }
-    auto* box = new QMessageBox(QMessageBox::Information, QString::fromUtf8(ApplicationTitle), text,
-                                QMessageBox::Ok);
+    auto* box =
+        new QMessageBox(QMessageBox::Information, QString(ApplicationTitle), text, QMessageBox::Ok);
     box->setObjectName(QStringLiteral("NetNotice"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     connect(box, &QMessageBox::finished, this, [answered = std::move(answered)] {

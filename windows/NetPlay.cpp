@@ -42,28 +42,34 @@ TNetPlayMaker LoadMaker(QString& error) {
         }
     }
     if (path.isEmpty()) {
-        error = NetPlayUnavailable(QStringLiteral("не найден модуль сетевой игры (%1)")
-                                       .arg(paths.join(QStringLiteral(", "))));
+        error = NetPlayUnavailable(
+            QCoreApplication::translate("zel::win::NetPlay", "не найден модуль сетевой игры (%1)")
+                .arg(paths.join(QStringLiteral(", "))));
         return nullptr;
     }
     QLibrary module(path);
     module.setLoadHints(QLibrary::PreventUnloadHint);
     if (!module.load()) {
-        error = NetPlayUnavailable(QStringLiteral("модуль сетевой игры %1 не загружается (%2)")
-                                       .arg(path, module.errorString()));
+        error = NetPlayUnavailable(
+            QCoreApplication::translate("zel::win::NetPlay",
+                                        "модуль сетевой игры %1 не загружается (%2)")
+                .arg(path, module.errorString()));
         return nullptr;
     }
     const auto version = reinterpret_cast<TNetPlayVersion>(module.resolve(NetPlayVersionSymbol));
     const auto maker = reinterpret_cast<TNetPlayMaker>(module.resolve(NetPlayMakerSymbol));
     if (!version || !maker) {
         error = NetPlayUnavailable(
-            QStringLiteral("файл %1 — не модуль сетевой игры этой программы").arg(path));
+            QCoreApplication::translate("zel::win::NetPlay",
+                                        "файл %1 — не модуль сетевой игры этой программы")
+                .arg(path));
         return nullptr;
     }
     if (qstrcmp(version(), ZELVARY_VERSION) != 0) {
         error = NetPlayUnavailable(
-            QStringLiteral("модуль сетевой игры %1 — версии %2, а игра — "
-                           "версии %3")
+            QCoreApplication::translate("zel::win::NetPlay",
+                                        "модуль сетевой игры %1 — версии %2, а игра — "
+                                        "версии %3")
                 .arg(path, QString::fromUtf8(version()), QStringLiteral(ZELVARY_VERSION)));
         return nullptr;
     }
@@ -74,7 +80,8 @@ TNetPlayMaker LoadMaker(QString& error) {
 } // namespace
 
 QString NetPlayUnavailable(const QString& reason) {
-    return QStringLiteral("Сетевая игра недоступна: %1.").arg(reason);
+    return QCoreApplication::translate("zel::win::NetPlay", "Сетевая игра недоступна: %1.")
+        .arg(reason);
 }
 
 std::unique_ptr<INetPlay> MakeNetPlay(INetTable& table, INetWindow& window, QString& error) {

@@ -33,7 +33,7 @@ TfmNet::TfmNet(QWidget* parent) : TDialogForm(parent) {
         edName->setText(text.toUpper());
         edName->setCursorPosition(pos);
     });
-    auto* nameLabel = new QLabel(QStringLiteral("Ваше &имя:"), this);
+    auto* nameLabel = new QLabel(tr("Ваше &имя:"), this);
     nameLabel->setBuddy(edName);
     nameRow->addWidget(nameLabel);
     nameRow->addWidget(edName, 1);
@@ -44,7 +44,7 @@ TfmNet::TfmNet(QWidget* parent) : TDialogForm(parent) {
     edPort = new QLineEdit(this);
     edPort->setObjectName(QStringLiteral("edPort"));
     edPort->setValidator(new QIntValidator(0, 65535, edPort));
-    auto* portLabel = new QLabel(QStringLiteral("&Порт:"), this);
+    auto* portLabel = new QLabel(tr("&Порт:"), this);
     portLabel->setBuddy(edPort);
     btHost = new QPushButton(TextHost, this);
     btHost->setObjectName(QStringLiteral("btHost"));
@@ -57,7 +57,7 @@ TfmNet::TfmNet(QWidget* parent) : TDialogForm(parent) {
     lbLock = new QLabel(this);
     lbLock->setObjectName(QStringLiteral("lbLock"));
     lbLock->setWordWrap(true);
-    btCancel = new QPushButton(QStringLiteral("Отмена"), this);
+    btCancel = new QPushButton(tr("Отмена"), this);
     btCancel->setObjectName(QStringLiteral("btCancel"));
     hostGrid->addWidget(portLabel, 0, 0);
     hostGrid->addWidget(edPort, 0, 1);
@@ -73,28 +73,28 @@ TfmNet::TfmNet(QWidget* parent) : TDialogForm(parent) {
     lsGames = new QListWidget(this);
     lsGames->setObjectName(QStringLiteral("lsGames"));
     lsGames->setWordWrap(true);
-    lsGames->setAccessibleName(QStringLiteral("Игры в локальной сети"));
+    lsGames->setAccessibleName(tr("Игры в локальной сети"));
     edAddress = new QLineEdit(this);
     edAddress->setObjectName(QStringLiteral("edAddress"));
-    auto* addressLabel = new QLabel(QStringLiteral("&Адрес:"), this);
+    auto* addressLabel = new QLabel(tr("&Адрес:"), this);
     addressLabel->setBuddy(edAddress);
     edCode = new QLineEdit(this);
     edCode->setObjectName(QStringLiteral("edCode"));
     edCode->setMaxLength(6);
     edCode->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), edCode));
-    auto* codeLabel = new QLabel(QStringLiteral("&Код:"), this);
+    auto* codeLabel = new QLabel(tr("&Код:"), this);
     codeLabel->setBuddy(edCode);
     btJoin = new QPushButton(TextJoin, this);
     btJoin->setObjectName(QStringLiteral("btJoin"));
     lbJoining = new QLabel(this);
     lbJoining->setObjectName(QStringLiteral("lbJoining"));
-    btStopJoin = new QPushButton(QStringLiteral("Отмена"), this);
+    btStopJoin = new QPushButton(tr("Отмена"), this);
     btStopJoin->setObjectName(QStringLiteral("btStopJoin"));
     lbError = new QLabel(this);
     lbError->setObjectName(QStringLiteral("lbError"));
     lbError->setWordWrap(true);
-    joinGrid->addWidget(new QLabel(QStringLiteral("Игры в локальной сети:"), this), 0, 0, 1, 3);
+    joinGrid->addWidget(new QLabel(tr("Игры в локальной сети:"), this), 0, 0, 1, 3);
     joinGrid->addWidget(lsGames, 1, 0, 1, 3);
     joinGrid->addWidget(addressLabel, 2, 0);
     joinGrid->addWidget(edAddress, 2, 1, 1, 2);
@@ -106,7 +106,7 @@ TfmNet::TfmNet(QWidget* parent) : TDialogForm(parent) {
     joinGrid->addWidget(lbError, 5, 0, 1, 3);
     layout->addWidget(join, 1);
 
-    btClose = new QPushButton(QStringLiteral("Закрыть"), this);
+    btClose = new QPushButton(tr("Закрыть"), this);
     btClose->setObjectName(QStringLiteral("btClose"));
     layout->addWidget(btClose, 0, Qt::AlignRight);
 
@@ -153,11 +153,10 @@ void TfmNet::FormClose() {
 }
 
 void TfmNet::ShowHosting(const QStringList& addresses, quint16 port, const QString& code) {
-    lbHosting->setText(
-        QStringLiteral("Адреса этого компьютера: %1\nПорт: %2\nКод для соперника: %3")
-            .arg(addresses.join(QStringLiteral(", ")))
-            .arg(port)
-            .arg(code));
+    lbHosting->setText(tr("Адреса этого компьютера: %1\nПорт: %2\nКод для соперника: %3")
+                           .arg(addresses.join(QStringLiteral(", ")))
+                           .arg(port)
+                           .arg(code));
     lbHosting->show();
     lbWaiting->show();
     btCancel->show();

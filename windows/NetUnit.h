@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "view/Text.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -35,9 +37,9 @@ class TfmNet : public TDialogForm, public INetWindow {
     QLabel* lbError = nullptr;
     QPushButton* btClose = nullptr;
 
-    static inline const QString TextTitle = QStringLiteral("Сетевая игра");
-    static inline const QString TextHost = QStringLiteral("Создать игру");
-    static inline const QString TextJoin = QStringLiteral("Подключиться");
+    static inline const zel::view::TText TextTitle = ZEL_TEXT("zel::win::TfmNet", "Сетевая игра");
+    static inline const zel::view::TText TextHost = ZEL_TEXT("zel::win::TfmNet", "Создать игру");
+    static inline const zel::view::TText TextJoin = ZEL_TEXT("zel::win::TfmNet", "Подключиться");
 
     // What the flow has the window show.
     QWidget* Widget() override { return this; }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "view/Text.h"
+
 // The adaptation to a 640x480 screen: the messages that announce a switch between the two
 // layouts (windows/Constants.h), and the main window's outer size.
 //
@@ -19,13 +21,15 @@ class QWidget;
 
 namespace zel::win {
 
-inline const QString MsgToSmallLayout =
-    QStringLiteral("Вы работаете в разрешении экрана 640x480. Нажмите \"OK\" для переадаптации "
-                   "главного окна программы");
-inline const QString MsgToLargeLayout =
-    QStringLiteral("Вы работаете в разрешении экрана большем, чем 640x480. Нажмите \"OK\" для "
-                   "переадаптации главного окна программы");
-inline const QString ResMessageTitle = QStringLiteral("Information");
+inline const zel::view::TText MsgToSmallLayout =
+    ZEL_TEXT("zel::win::ResUnit",
+             "Вы работаете в разрешении экрана 640x480. Нажмите \"OK\" для переадаптации "
+             "главного окна программы");
+inline const zel::view::TText MsgToLargeLayout =
+    ZEL_TEXT("zel::win::ResUnit",
+             "Вы работаете в разрешении экрана большем, чем 640x480. Нажмите \"OK\" для "
+             "переадаптации главного окна программы");
+inline const zel::view::TText ResMessageTitle = ZEL_TEXT("zel::win::ResUnit", "Information");
 
 // The modal information box ("Information", information icon, the single button "OK"), kept
 // above owner; returns when it has been closed.

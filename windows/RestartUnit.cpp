@@ -10,16 +10,16 @@ TfmRestart::TfmRestart(QWidget* parent) : TDialogForm(parent) {
     using namespace dlg;
     setObjectName(QStringLiteral("fmRestart"));
     SetBorder(TBorderStyle::bsToolWindow);
-    setWindowTitle(QStringLiteral("Вы уверены?"));
+    setWindowTitle(tr("Вы уверены?"));
     SetClientSize(457, 105);
 
     Bevel1 = new TBevel(this, TBevel::bsFrame, TBevel::bsRaised);
     Bevel1->setGeometry(0, 0, 457, 105);
     Image1 = Image(this, zel::art::EPicture::ProgramIcon, 16, 16, 32, 32);
-    Label1 = StaticText(this, QStringLiteral("Вы действительно хотите начать новую игру?"),
+    Label1 = StaticText(this, tr("Вы действительно хотите начать новую игру?"),
                         DesignFont(QStringLiteral("Courier New"), 15), 64, 32, 378, 17);
-    btDa = Button(this, QStringLiteral("Да"), 144, 64, 75, 25);
-    btNet = Button(this, QStringLiteral("Нет"), 240, 64, 75, 25);
+    btDa = Button(this, tr("Да"), 144, 64, 75, 25);
+    btNet = Button(this, tr("Нет"), 240, 64, 75, 25);
     setTabOrder(btDa, btNet);
 
     connect(btDa, &QPushButton::clicked, this, &TfmRestart::btDaClick);

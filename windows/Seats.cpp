@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/Seats.h"
 
+#include <QCoreApplication>
 #include <QFutureWatcher>
 #include <QStringList>
 #include <QThreadPool>
@@ -23,17 +24,23 @@ QString CountOf(int n, const char* one, const char* few, const char* many) {
 }
 
 QString TurnSummaryText(const TTurnTally& tally) {
-    QStringList torn;
-    torn << CountOf(tally.Tiles, "плитка", "плитки", "плиток");
-    if (tally.Insects[sdRoaches] > 0)
-        torn << CountOf(tally.Insects[sdRoaches], "таракан", "таракана", "тараканов");
-    if (tally.Insects[sdFlies] > 0) torn << CountOf(tally.Insects[sdFlies], "муха", "мухи", "мух");
+    // The counts decline by the translation's plural forms, Russian's own among them.
+    const int roaches = tally.Insects[sdRoaches], flies = tally.Insects[sdFlies];
+    QStringList torn{
+        QCoreApplication::translate("zel::win::TurnSummary", "%n плитка", nullptr, tally.Tiles)};
+    if (roaches > 0)
+        torn << QCoreApplication::translate("zel::win::TurnSummary", "%n таракан", nullptr,
+                                            roaches);
+    if (flies > 0)
+        torn << QCoreApplication::translate("zel::win::TurnSummary", "%n муха", nullptr, flies);
     const auto cost = [](int lost) {
         return lost > 0 ? QStringLiteral("−%1").arg(lost) : QStringLiteral("0");
     };
-    return QStringLiteral("Компьютер: %1 — %2; энергия тараканов %3, мух %4.")
-        .arg(CountOf(tally.Rips, "рывок", "рывка", "рывков"), torn.join(QStringLiteral(", ")),
-             cost(tally.Cost[sdRoaches]), cost(tally.Cost[sdFlies]));
+    return QCoreApplication::translate("zel::win::TurnSummary",
+                                       "Компьютер: %1 — %2; энергия тараканов %3, мух %4.")
+        .arg(QCoreApplication::translate("zel::win::TurnSummary", "%n рывок", nullptr, tally.Rips),
+             torn.join(QStringLiteral(", ")), cost(tally.Cost[sdRoaches]),
+             cost(tally.Cost[sdFlies]));
 }
 
 namespace {

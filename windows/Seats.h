@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "view/Text.h"
+
 // Who plays a side. The match flow tells the seat of the side to move where its turn stands;
 // the seat answers through what it may ask of the table (ISeatTable), the same calls a person's
 // clicks end in (AcknowledgeHandover, PressDraw, Rip). A person at this machine needs telling
@@ -72,7 +74,8 @@ class TComputerTurn {
     std::optional<TStart> Start;
 };
 
-// The word for n of a thing in Russian: one (1, 21 …), few (2–4, 22–24 …), many (5–20, 0 …).
+// n and the word for n of a thing in Russian: one (1, 21 …), few (2–4, 22–24 …), many (5–20,
+// 0 …); the rule the Russian translation's plural forms follow.
 QString CountOf(int n, const char* one, const char* few, const char* many);
 
 // What a seat may ask of the table (the match flow): every seat plays its side through these
@@ -147,7 +150,8 @@ class TComputerSeat : public QObject, public ISeat {
     TComputerSeat(ISeatTable& table, TSide side, QObject* parent = nullptr);
     ~TComputerSeat() override;
 
-    static inline const QString ComputerName = QStringLiteral("КОМПЬЮТЕР");
+    static inline const zel::view::TText ComputerName =
+        ZEL_TEXT("zel::win::TComputerSeat", "КОМПЬЮТЕР");
 
     // The pace of a turn, in milliseconds.
     static constexpr int HandoverMs = 1000; // the handover window stays up this long

@@ -2,10 +2,7 @@
 #include "windows/Startup.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QMessageBox>
-#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -133,7 +130,7 @@ int TProgram::Run() {
         if (ShowError)
             ShowError(message);
         else
-            QMessageBox::critical(nullptr, QString::fromUtf8(ApplicationTitle), message);
+            QMessageBox::critical(nullptr, QString(ApplicationTitle), message);
         return 1;
     };
     if (!CreateWindows()) return fail(Error);
@@ -167,11 +164,12 @@ std::optional<int> AnswerCommandLine(int argc, char** argv, std::FILE* out) {
     }
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
-            std::fprintf(out, "%s %s\n", ApplicationTitle, ProgramVersion());
+            std::fprintf(out, "%s %s\n", qPrintable(QString(ApplicationTitle)), ProgramVersion());
             return 0;
         }
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::fprintf(out, "%s", UsageText);
+            std::fprintf(out, "%s",
+                         qPrintable(QCoreApplication::translate("zel::win::Startup", UsageText)));
             return 0;
         }
     }
@@ -189,7 +187,8 @@ TNetCommand NetworkAsked(int argc, char** argv) {
             bool number = false;
             const uint port = QString::fromLocal8Bit(argv[++i]).toUInt(&number);
             if (!number || port == 0 || port > 65535)
-                net.Error = QStringLiteral("порт — это число от 1 до 65535, а не «%1»")
+                net.Error = QCoreApplication::translate("zel::win::Startup",
+                                                        "порт — это число от 1 до 65535, а не «%1»")
                                 .arg(QString::fromLocal8Bit(argv[i]));
             else
                 net.Port = quint16(port);
@@ -207,7 +206,8 @@ TNetCommand NetworkAsked(int argc, char** argv) {
     if ((codeGiven || net.Kind == TNetCommand::nkJoin) && !zel::net::IsJoinCode(net.Code))
         net.Error = zel::net::text::BadCode();
     if (codeGiven && net.Kind == TNetCommand::nkNone)
-        net.Error = QStringLiteral("--code нужен вместе с --host или --join");
+        net.Error = QCoreApplication::translate("zel::win::Startup",
+                                                "--code нужен вместе с --host или --join");
     return net;
 }
 
@@ -217,11 +217,6 @@ bool DemonstrationAsked(int argc, char** argv) {
     return false;
 }
 
-bool LoadQtTexts(QTranslator& translator) {
-    return translator.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
-                           QLibraryInfo::path(QLibraryInfo::TranslationsPath));
-}
-
 std::string MissingDisplay() {
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     const bool x11 = platform && *platform ? std::strncmp(platform, "xcb", 3) == 0
@@ -229,15 +224,20 @@ std::string MissingDisplay() {
     if (!x11) return {};
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display)
-        return "zelvary: нет графического дисплея (DISPLAY не задан); игра запускается на "
-               "рабочем столе";
+        return QCoreApplication::translate("zel::win::Startup",
+                                           "zelvary: нет графического дисплея (DISPLAY не задан); "
+                                           "игра запускается на рабочем столе")
+            .toStdString();
 #if QT_CONFIG(xcb) && defined(ZELVARY_XCB)
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
     const bool failed = xcb_connection_has_error(connection) != 0;
     xcb_disconnect(connection);
     if (failed)
-        return std::string("zelvary: не удаётся подключиться к дисплею \"") + display +
-               "\"; игра запускается на рабочем столе";
+        return QCoreApplication::translate(
+                   "zel::win::Startup", "zelvary: не удаётся подключиться к дисплею \"%1\"; игра "
+                                        "запускается на рабочем столе")
+            .arg(QString::fromLocal8Bit(display))
+            .toStdString();
 #endif
     return {};
 }
@@ -259,10 +259,14 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, co
 } // namespace
 
 int RunProgram(int argc, char** argv) {
-    if (const auto answered = AnswerCommandLine(argc, argv, stdout)) return *answered;
-    if (const std::string missing = MissingDisplay(); !missing.empty()) {
-        std::fprintf(stderr, "%s\n", missing.c_str());
-        return 1;
+    {
+        // An application object without a window system, for the language of the answers.
+        const QCoreApplication texts(argc, argv);
+        if (const auto answered = AnswerCommandLine(argc, argv, stdout)) return *answered;
+        if (const std::string missing = MissingDisplay(); !missing.empty()) {
+            std::fprintf(stderr, "%s\n", missing.c_str());
+            return 1;
+        }
     }
     QtDefaultHandler = qInstallMessageHandler(StartupMessageHandler);
     ConstructingApplication = true;
@@ -272,8 +276,6 @@ int RunProgram(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("zelvary"));
     // No display name: Qt would append it to every window title.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(DesktopFileName));
-    QTranslator qtTexts;
-    if (LoadQtTexts(qtTexts)) QApplication::installTranslator(&qtTexts);
     QApplication::setWindowIcon(zel::art::ProgramIcon());
     QApplication::setQuitOnLastWindowClosed(false);
     // The help file is named here and opened by the help command: HelpFile, under DataDir() as

@@ -3,7 +3,6 @@
 
 #include <QPointer>
 #include <QString>
-#include <QTranslator>
 
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +11,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "windows/Language.h"
 
 namespace zel {
 class IRandomSource;
@@ -103,7 +104,9 @@ const char* ProgramVersion();
 std::optional<int> AnswerCommandLine(int argc, char** argv, std::FILE* out);
 // Whether the command line asks for a demonstration.
 bool DemonstrationAsked(int argc, char** argv);
-inline constexpr const char* UsageText =
+// The Russian source of --help's answer, which prints it translated.
+inline constexpr const char* UsageText = QT_TRANSLATE_NOOP(
+    "zel::win::Startup",
     "Использование: zelvary [--demo] [--host [ПОРТ] [--code КОД]]\n"
     "               [--join КОМПЬЮТЕР[:ПОРТ] --code КОД] [--help] [--version]\n"
     "Зельвары Pro: игра для двоих за одним компьютером или на двух по сети.\n"
@@ -117,11 +120,7 @@ inline constexpr const char* UsageText =
     "             IPv6 в [скобках] с портом), код из шести цифр; если подключиться\n"
     "             не удалось, игра называет причину и завершается с кодом 1\n"
     "  --help     показать эту справку и выйти\n"
-    "  --version  показать версию и выйти\n";
-
-// Qt's own texts (the edit fields' context menu, stock buttons) in Russian, as the rest of the
-// game; false when Qt's translations are not installed.
-bool LoadQtTexts(QTranslator& translator);
+    "  --version  показать версию и выйти\n");
 
 // Why the game cannot open its windows on an X display (one line), or empty when it can or
 // when another window system is chosen.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "view/Text.h"
+
 // "Отменить ход": against the computer, the person's last whole turn and the computer's reply
 // taken back, to before the person's draw; between turns or before the person's first rip,
 // never once the match is decided. The start of each of the person's turns is kept
@@ -26,7 +28,7 @@ class TUndo : public QObject, public IAssistant {
     bool Available() const;
     void Take();
 
-    static inline const QString MsgTurnUndone = QStringLiteral("Ход отменён");
+    static inline const zel::view::TText MsgTurnUndone = ZEL_TEXT("zel::win::TUndo", "Ход отменён");
 
     // "Отменить ход" in the menu is enabled while there is a turn to take back.
     void StepTaken() override;

@@ -32,9 +32,8 @@ TfmWinner::TfmWinner(QWidget* parent) : TDialogForm(parent) {
     StaticText5 = line(LinesWon[3], 192);
     StaticText6 = line(LinesWon[4], 224);
 
-    btNewGame =
-        PictureButton(this, QStringLiteral("&Еще раз"), EPicture::BtnAgain, 172, 280, 83, 25);
-    btExit = PictureButton(this, QStringLiteral("&Выход"), EPicture::BtnCross, 276, 280, 83, 25);
+    btNewGame = PictureButton(this, tr("&Еще раз"), EPicture::BtnAgain, 172, 280, 83, 25);
+    btExit = PictureButton(this, tr("&Выход"), EPicture::BtnCross, 276, 280, 83, 25);
     setTabOrder(btNewGame, btExit);
     connect(btNewGame, &QPushButton::clicked, this, &TfmWinner::btNewGameClick);
     connect(btExit, &QPushButton::clicked, this, &TfmWinner::btExitClick);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "view/Text.h"
+
 #include <QLabel>
 #include <QPushButton>
 
@@ -55,21 +57,26 @@ class TfmWinner : public TDialogForm {
     void ExitClicked();
 
   public:
-    static inline const QString TextWon = QStringLiteral("ВЫ ПОБЕДИЛИ !");
-    static inline const QString TextDrawName = QStringLiteral("ВЕЛИКОЛЕПНО !");
-    static inline const QString TextDraw = QStringLiteral("ВЫ СЫГРАЛИ В НИЧЬЮ !");
-    static inline const QString Caption = QStringLiteral("Победа !!!");
+    static inline const zel::view::TText TextWon = ZEL_TEXT("zel::win::TfmWinner", "ВЫ ПОБЕДИЛИ !");
+    static inline const zel::view::TText TextDrawName =
+        ZEL_TEXT("zel::win::TfmWinner", "ВЕЛИКОЛЕПНО !");
+    static inline const zel::view::TText TextDraw =
+        ZEL_TEXT("zel::win::TfmWinner", "ВЫ СЫГРАЛИ В НИЧЬЮ !");
+    static inline const zel::view::TText Caption = ZEL_TEXT("zel::win::TfmWinner", "Победа !!!");
     // The lines under the winner's name, from pob down.
-    static inline const std::array<QString, 5> LinesWon{
-        TextWon, QStringLiteral("ПРИМИТЕ ПОЗДРАВЛЕНИЯ"),
-        QStringLiteral("ОТ АВТОРА ЭТОЙ ПРОГРАММЫ,"), QStringLiteral("СВОИХ ВЫЖИВШИХ НАСЕКОМЫХ,"),
-        QStringLiteral("И НАСЕКОМОЯДНЫХ ПТИЦ !!!")};
+    static inline const std::array<zel::view::TText, 5> LinesWon{
+        TextWon, ZEL_TEXT("zel::win::TfmWinner", "ПРИМИТЕ ПОЗДРАВЛЕНИЯ"),
+        ZEL_TEXT("zel::win::TfmWinner", "ОТ АВТОРА ЭТОЙ ПРОГРАММЫ,"),
+        ZEL_TEXT("zel::win::TfmWinner", "СВОИХ ВЫЖИВШИХ НАСЕКОМЫХ,"),
+        ZEL_TEXT("zel::win::TfmWinner", "И НАСЕКОМОЯДНЫХ ПТИЦ !!!")};
     // The computer, or the player at another machine, has beaten the person here.
-    static inline const QString CaptionLost = QStringLiteral("Поражение");
-    static inline const std::array<QString, 5> LinesComputerWon{
-        QStringLiteral("ПОБЕДИЛ !"), QStringLiteral("А ВЫ ПРОИГРАЛИ."),
-        QStringLiteral("НЕ ОГОРЧАЙТЕСЬ: ВАШИ"), QStringLiteral("ВЫЖИВШИЕ НАСЕКОМЫЕ"),
-        QStringLiteral("ЖДУТ РЕВАНША !!!")};
+    static inline const zel::view::TText CaptionLost = ZEL_TEXT("zel::win::TfmWinner", "Поражение");
+    static inline const std::array<zel::view::TText, 5> LinesComputerWon{
+        ZEL_TEXT("zel::win::TfmWinner", "ПОБЕДИЛ !"),
+        ZEL_TEXT("zel::win::TfmWinner", "А ВЫ ПРОИГРАЛИ."),
+        ZEL_TEXT("zel::win::TfmWinner", "НЕ ОГОРЧАЙТЕСЬ: ВАШИ"),
+        ZEL_TEXT("zel::win::TfmWinner", "ВЫЖИВШИЕ НАСЕКОМЫЕ"),
+        ZEL_TEXT("zel::win::TfmWinner", "ЖДУТ РЕВАНША !!!")};
 
   protected:
     void FormShow() override;

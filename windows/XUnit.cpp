@@ -61,9 +61,9 @@ TXForm::TXForm(QWidget* parent) : TForm(parent) {
     ClosedByProgramOnly = true;
     SetBorder(TBorderStyle::bsNone);
     // A title of its own: a desktop numbers the windows that share one ("Зельвары Pro <2>").
-    setWindowTitle(QStringLiteral("Панель хода"));
+    setWindowTitle(tr("Панель хода"));
     SetClientSize(108, 348);
-    setAccessibleName(QStringLiteral("Панель хода"));
+    setAccessibleName(tr("Панель хода"));
 
     Bevel1 = new TBevel(this, TBevel::bsBox, TBevel::bsRaised);
     imSymbol = new QLabel(this);
@@ -73,7 +73,7 @@ TXForm::TXForm(QWidget* parent) : TForm(parent) {
     btPusk->setGeometry(3, 64, 49, 25);
     numZel = new TGauge(this, TGauge::gkVerticalBar, MaxRipsPerTurn, Qt::yellow, Qt::blue);
     numZel->SetProgress(1);
-    numZel->setAccessibleName(QStringLiteral("Осталось вырвать"));
+    numZel->setAccessibleName(tr("Осталось вырвать"));
     splImage = new TTransparentImage(this);
     connect(btPusk, &QPushButton::clicked, this, &TXForm::btPuskClick);
 
@@ -215,9 +215,8 @@ void TXForm::ShowSideSymbol() {
                                       : zel::art::PictureAt(roaches ? zel::art::EPicture::imBwRoach
                                                                     : zel::art::EPicture::imBwFly,
                                                             scale)));
-    imSymbol->setAccessibleName(Game().State().CurrentSide == zel::sdRoaches
-                                    ? QStringLiteral("Ходят тараканы")
-                                    : QStringLiteral("Ходят мухи"));
+    imSymbol->setAccessibleName(Game().State().CurrentSide == zel::sdRoaches ? tr("Ходят тараканы")
+                                                                             : tr("Ходят мухи"));
 }
 
 void TXForm::StopDraw() {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "view/Text.h"
+
 #include <QCloseEvent>
 
 #include <QImage>
@@ -102,9 +104,9 @@ class TXForm : public TForm {
     static constexpr int GaugeTop = 97;
     static constexpr int GaugeMargin = 105;
 
-    static inline const QString CaptionPusk = QStringLiteral("ПУСК");
-    static inline const QString CaptionStop = QStringLiteral("СТОП");
-    static inline const QString& PromptStop = zel::win::PromptStop;
+    static inline const zel::view::TText CaptionPusk = ZEL_TEXT("zel::win::TXForm", "ПУСК");
+    static inline const zel::view::TText CaptionStop = ZEL_TEXT("zel::win::TXForm", "СТОП");
+    static inline const zel::view::TText& PromptStop = zel::win::PromptStop;
 
   signals:
     void PuskClicked();

@@ -532,7 +532,7 @@ void TGauge::SetProgress(int value) {
 }
 
 QString TGauge::SpokenValueText() const {
-    return QStringLiteral("%1 из %2").arg(SpokenValue()).arg(Max);
+    return tr("%1 из %2").arg(SpokenValue()).arg(Max);
 }
 
 QString TGauge::SpokenText() const {
