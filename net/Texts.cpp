@@ -163,37 +163,47 @@ QString ServiceName(const QString& player, const QString& machine) {
 }
 
 QString RelayBadAddress(const QString& text) {
-    return QStringLiteral("Не понимаю адрес сервера «%1»: нужен mqtts://сервер[:порт] или, для "
-                          "сервера без шифрования, mqtt://сервер[:порт].")
+    return QCoreApplication::translate(
+               "zel::net::text",
+               "Не понимаю адрес сервера «%1»: нужен mqtts://сервер[:порт] или, для "
+               "сервера без шифрования, mqtt://сервер[:порт].")
         .arg(text);
 }
 
 QString RelayCannotConnect(const QString& server) {
-    return QStringLiteral("Не удалось подключиться к серверу %1: он не найден, недоступен или не "
-                          "принимает подключения.")
+    return QCoreApplication::translate(
+               "zel::net::text",
+               "Не удалось подключиться к серверу %1: он не найден, недоступен или не "
+               "принимает подключения.")
         .arg(server);
 }
 
 QString RelayNotTrusted(const QString& server) {
-    return QStringLiteral("Защищённое соединение с сервером %1 не установлено: его сертификат не "
-                          "подтверждён. Сетевая игра через него невозможна.")
+    return QCoreApplication::translate(
+               "zel::net::text",
+               "Защищённое соединение с сервером %1 не установлено: его сертификат не "
+               "подтверждён. Сетевая игра через него невозможна.")
         .arg(server);
 }
 
 QString RelayRefused(const QString& server) {
-    return QStringLiteral("Сервер %1 отказал в подключении.").arg(server);
+    return QCoreApplication::translate("zel::net::text", "Сервер %1 отказал в подключении.")
+        .arg(server);
 }
 
 QString RelayGarbage(const QString& server) {
-    return QStringLiteral("Сервер %1 ответил непонятно: похоже, это не сервер MQTT.").arg(server);
+    return QCoreApplication::translate("zel::net::text",
+                                       "Сервер %1 ответил непонятно: похоже, это не сервер MQTT.")
+        .arg(server);
 }
 
 QString RelaySilent(const QString& server) {
-    return QStringLiteral("Сервер %1 не отвечает.").arg(server);
+    return QCoreApplication::translate("zel::net::text", "Сервер %1 не отвечает.").arg(server);
 }
 
 QString RelayLost(const QString& server) {
-    return QStringLiteral("Связь с сервером %1 прервалась.").arg(server);
+    return QCoreApplication::translate("zel::net::text", "Связь с сервером %1 прервалась.")
+        .arg(server);
 }
 
 QString TheirTurnLabel() {

@@ -146,6 +146,34 @@
         <source>Ходит соперник</source>
         <translation>Opponent&apos;s turn</translation>
     </message>
+    <message>
+        <source>Не понимаю адрес сервера «%1»: нужен mqtts://сервер[:порт] или, для сервера без шифрования, mqtt://сервер[:порт].</source>
+        <translation>Cannot read the server address “%1”: it must be mqtts://server[:port] or, for a server without encryption, mqtt://server[:port].</translation>
+    </message>
+    <message>
+        <source>Не удалось подключиться к серверу %1: он не найден, недоступен или не принимает подключения.</source>
+        <translation>Could not connect to the server %1: it was not found, cannot be reached or does not accept connections.</translation>
+    </message>
+    <message>
+        <source>Защищённое соединение с сервером %1 не установлено: его сертификат не подтверждён. Сетевая игра через него невозможна.</source>
+        <translation>No secure connection to the server %1: its certificate could not be verified. Network play through it is not possible.</translation>
+    </message>
+    <message>
+        <source>Сервер %1 отказал в подключении.</source>
+        <translation>The server %1 refused the connection.</translation>
+    </message>
+    <message>
+        <source>Сервер %1 ответил непонятно: похоже, это не сервер MQTT.</source>
+        <translation>The server %1 gave an answer that makes no sense: it does not seem to be an MQTT server.</translation>
+    </message>
+    <message>
+        <source>Сервер %1 не отвечает.</source>
+        <translation>The server %1 does not answer.</translation>
+    </message>
+    <message>
+        <source>Связь с сервером %1 прервалась.</source>
+        <translation>The connection to the server %1 was lost.</translation>
+    </message>
 </context>
 <context>
     <name>zel::snd</name>
