@@ -292,9 +292,11 @@ class TSearch {
 // "Чемпион" plans the rest of its turn as a sequence of rips on the settled field and meets each
 // plan's end with the opponent's reply, rip by rip on the settled field, for every count the
 // opponent may draw. Children of a node of our turn looked into further, by the depth in the
-// turn (the last rip of the turn at the root: all of them); the rest rank below every one
-// looked into. Wider did not play measurably better on the match tool and costs time.
-constexpr std::array<int, MaxRipsPerTurn> ChampionWidth = {8, 3, 2, 1, 1};
+// turn; where the node's rip is the turn's last, at least ChampionLastWidth of them (at the
+// root all), since only those meet the real reply. The rest rank below every one looked into.
+// Narrower (8, 3, 2, 1, 1 and the last rip like any other) lost measurably more to "Мастер".
+constexpr std::array<int, MaxRipsPerTurn> ChampionWidth = {14, 4, 2, 1, 1};
+constexpr int ChampionLastWidth = 4;
 constexpr double NotLookedInto = 1e7; // beyond any value a looked-into rip can have
 
 class TPlanner {
@@ -319,11 +321,11 @@ class TPlanner {
         std::vector<std::size_t> order(cells.size());
         for (std::size_t i = 0; i < order.size(); ++i)
             order[i] = i;
-        const bool lastAtRoot = depth == 0 && n.RipsLeft <= 1;
+        const bool last = n.RipsLeft <= 1;
+        const int wanted = std::max(ChampionWidth[std::min(depth, MaxRipsPerTurn - 1)],
+                                    last ? ChampionLastWidth : 0);
         const std::size_t width =
-            lastAtRoot ? order.size()
-                       : std::min<std::size_t>(ChampionWidth[std::min(depth, MaxRipsPerTurn - 1)],
-                                               order.size());
+            last && depth == 0 ? order.size() : std::min<std::size_t>(wanted, order.size());
         std::partial_sort(order.begin(), order.begin() + width, order.end(),
                           [&](std::size_t a, std::size_t b) { return guess[a] > guess[b]; });
         std::vector<double> values(cells.size());
