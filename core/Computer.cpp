@@ -42,6 +42,23 @@ int PickBest(const std::vector<int>& cells, const TValues& values, IRandomSource
     return ties[ties.size() == 1 ? 0 : random.Random(static_cast<int>(ties.size()))];
 }
 
+// The plain tile whose rip is worth most right now to `side`, the first of equals (-1 and 0 when
+// none is left).
+struct TBestRip {
+    int Cell = -1;
+    int Score = 0;
+};
+TBestRip BestImmediateRip(const TTileGrid& grid, TSide side) {
+    TBestRip best;
+    for (int j = 0; j < FieldCells; ++j) {
+        if (!IsPlain(grid[j])) continue;
+        const TCell t = CellOf(j);
+        const int score = ImmediateRipScore(grid, t.Col, t.Row, side);
+        if (best.Cell < 0 || score > best.Score) best = {j, score};
+    }
+    return best;
+}
+
 // A rip as the scan sees it on a grid that has not settled yet: the insects it tears and the
 // plain tiles it costs.
 struct TRipReach {
@@ -241,6 +258,21 @@ class TJudge {
     TSide Me;
 };
 
+// Every rip of `cells` from `n` through the rules, each child guessed by its estimate with the
+// rips its side has left this turn.
+void Expand(TSandbox& box, const TJudge& judge, const TNode& n, const std::vector<int>& cells,
+            std::vector<TNode>& children, std::vector<double>& guess) {
+    children.clear();
+    children.reserve(cells.size());
+    guess.resize(cells.size());
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        children.push_back(box.Rip(n, cells[i]));
+        const TNode& c = children.back();
+        const int mine = c.Over || c.ToMove != n.ToMove ? 0 : c.RipsLeft;
+        guess[i] = judge.Estimate(c, mine);
+    }
+}
+
 // Children to look into further at each depth of our own turn; the rest are judged by estimate.
 constexpr std::array<int, MaxRipsPerTurn> MasterWidth = {6, 3, 2, 1, 1};
 
@@ -256,14 +288,8 @@ class TSearch {
   private:
     std::vector<double> Values(const TNode& n, const std::vector<int>& cells, int depth) {
         std::vector<TNode> children;
-        children.reserve(cells.size());
-        std::vector<double> values(cells.size());
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            children.push_back(Box.Rip(n, cells[i]));
-            const TNode& c = children.back();
-            const int mine = c.Over || c.ToMove != n.ToMove ? 0 : c.RipsLeft;
-            values[i] = Judge.Estimate(c, mine);
-        }
+        std::vector<double> values;
+        Expand(Box, Judge, n, cells, children, values);
         if (!Deep || depth >= static_cast<int>(MasterWidth.size())) return values;
 
         // Look further into the most promising rips that leave us more rips this turn.
@@ -310,14 +336,8 @@ class TPlanner {
   private:
     std::vector<double> Values(const TNode& n, const std::vector<int>& cells, int depth) {
         std::vector<TNode> children;
-        children.reserve(cells.size());
-        std::vector<double> guess(cells.size());
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            children.push_back(Box.Rip(n, cells[i]));
-            const TNode& c = children.back();
-            const int mine = c.Over || c.ToMove != n.ToMove ? 0 : c.RipsLeft;
-            guess[i] = Judge.Estimate(c, mine);
-        }
+        std::vector<double> guess;
+        Expand(Box, Judge, n, cells, children, guess);
         std::vector<std::size_t> order(cells.size());
         for (std::size_t i = 0; i < order.size(); ++i)
             order[i] = i;
@@ -353,18 +373,9 @@ class TPlanner {
         double sum = 0;
         for (int count = 1; count <= MaxRipsPerTurn; ++count) {
             if (!n.Over) {
-                int best = -1, bestScore = 0;
-                for (int j = 0; j < FieldCells; ++j) {
-                    if (!IsPlain(n.Grid[j])) continue;
-                    const TCell t = CellOf(j);
-                    const int score = ImmediateRipScore(n.Grid, t.Col, t.Row, them);
-                    if (best < 0 || score > bestScore) {
-                        best = j;
-                        bestScore = score;
-                    }
-                }
+                const TBestRip best = BestImmediateRip(n.Grid, them);
                 n.RipsLeft = MaxRipsPerTurn + 1; // the turn goes on as long as the count says
-                if (best >= 0) n = Box.Rip(n, best);
+                if (best.Cell >= 0) n = Box.Rip(n, best.Cell);
             }
             sum += Judge.BeforeOurTurn(n);
         }
@@ -388,15 +399,7 @@ std::vector<double> LookaheadValues(const TNode& root, const std::vector<int>& c
         const TNode child = box.Rip(root, cells[i]);
         double follow = 0;
         if (!child.Over) {
-            bool any = false;
-            int best = 0;
-            for (int j = 0; j < FieldCells; ++j) {
-                if (!IsPlain(child.Grid[j])) continue;
-                const TCell t = CellOf(j);
-                const int score = ImmediateRipScore(child.Grid, t.Col, t.Row, child.ToMove);
-                if (!any || score > best) best = score;
-                any = true;
-            }
+            const int best = BestImmediateRip(child.Grid, child.ToMove).Score;
             follow = child.ToMove == me ? best : -best;
         }
         values[i] = ImmediateRipScore(root.Grid, c.Col, c.Row, me) + follow;
