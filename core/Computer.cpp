@@ -324,17 +324,42 @@ class TSearch {
 constexpr std::array<int, MaxRipsPerTurn> ChampionWidth = {14, 4, 2, 1, 1};
 constexpr int ChampionLastWidth = 4;
 constexpr double NotLookedInto = 1e7; // beyond any value a looked-into rip can have
+// The best rips found are weighed again against an opponent who answers as "Любитель" would,
+// which defends where the greedy reply only takes; each costs fifteen of its choices, and 4
+// scored about two points more against "Мастер" than none over 400 matches.
+constexpr std::size_t ChampionRefined = 4;
 
 class TPlanner {
   public:
     explicit TPlanner(TSide me) : Judge(me), Me(me) {}
 
+    // The value of every rip now: the best ChampionRefined by their plans' ends met with the
+    // wiser reply, all above the rest.
     std::vector<double> RootValues(const TNode& root, const std::vector<int>& cells) {
-        return Values(root, cells, 0);
+        std::vector<TNode> ends;
+        const std::vector<double> planned = Values(root, cells, 0, ends);
+        const std::size_t refine = std::min(ChampionRefined, cells.size());
+        std::vector<std::size_t> order(cells.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::partial_sort(order.begin(), order.begin() + refine, order.end(),
+                          [&](std::size_t a, std::size_t b) { return planned[a] > planned[b]; });
+        std::vector<double> values(cells.size());
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            values[i] = planned[i] - 4 * NotLookedInto;
+        for (std::size_t k = 0; k < refine; ++k) {
+            const std::size_t i = order[k];
+            if (planned[i] < -NotLookedInto / 2) continue; // never followed: no plan's end
+            values[i] = ends[i].Over ? Judge.Decided(ends[i]) : WiseReply(ends[i]);
+        }
+        return values;
     }
 
   private:
-    std::vector<double> Values(const TNode& n, const std::vector<int>& cells, int depth) {
+    // Each rip's value by the best plan through it; `ends` gets each plan's end, where the
+    // turn passes or the match is over.
+    std::vector<double> Values(const TNode& n, const std::vector<int>& cells, int depth,
+                               std::vector<TNode>& ends) {
         std::vector<TNode> children;
         std::vector<double> guess;
         Expand(Box, Judge, n, cells, children, guess);
@@ -351,16 +376,23 @@ class TPlanner {
         std::vector<double> values(cells.size());
         for (std::size_t i = 0; i < cells.size(); ++i)
             values[i] = guess[i] - NotLookedInto;
+        ends.assign(cells.size(), TNode{});
         for (std::size_t k = 0; k < width; ++k) {
             const std::size_t i = order[k];
             const TNode& c = children[i];
             if (c.Over) {
                 values[i] = Judge.Decided(c);
+                ends[i] = c;
             } else if (c.ToMove != Me) {
                 values[i] = Reply(c);
+                ends[i] = c;
             } else {
-                const std::vector<double> deeper = Values(c, PlainCells(c.Grid), depth + 1);
-                values[i] = *std::max_element(deeper.begin(), deeper.end());
+                std::vector<TNode> deeperEnds;
+                const std::vector<double> deeper =
+                    Values(c, PlainCells(c.Grid), depth + 1, deeperEnds);
+                const auto best = std::max_element(deeper.begin(), deeper.end()) - deeper.begin();
+                values[i] = deeper[best];
+                ends[i] = deeperEnds[best];
             }
         }
         return values;
@@ -376,6 +408,29 @@ class TPlanner {
                 const TBestRip best = BestImmediateRip(n.Grid, them);
                 n.RipsLeft = MaxRipsPerTurn + 1; // the turn goes on as long as the count says
                 if (best.Cell >= 0) n = Box.Rip(n, best.Cell);
+            }
+            sum += Judge.BeforeOurTurn(n);
+        }
+        return sum / MaxRipsPerTurn;
+    }
+
+    // The opponent's turn from `start`, its count 1 to 5 each as likely, each rip chosen as
+    // "Любитель" would: the best estimate with the rips it has left, the first of equals.
+    double WiseReply(const TNode& start) {
+        const TSide them = start.ToMove;
+        const TJudge theirJudge(them);
+        double sum = 0;
+        std::vector<TNode> children;
+        std::vector<double> guess;
+        for (int count = 1; count <= MaxRipsPerTurn; ++count) {
+            TNode n = start;
+            n.RipsLeft = count;
+            while (!n.Over && n.ToMove == them) {
+                const std::vector<int> cells = PlainCells(n.Grid);
+                if (cells.empty()) break;
+                Expand(Box, theirJudge, n, cells, children, guess);
+                const auto best = std::max_element(guess.begin(), guess.end()) - guess.begin();
+                n = children[best];
             }
             sum += Judge.BeforeOurTurn(n);
         }
