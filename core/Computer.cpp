@@ -42,6 +42,23 @@ int PickBest(const std::vector<int>& cells, const TValues& values, IRandomSource
     return ties[ties.size() == 1 ? 0 : random.Random(static_cast<int>(ties.size()))];
 }
 
+// The plain tile whose rip is worth most right now to `side`, the first of equals (-1 and 0 when
+// none is left).
+struct TBestRip {
+    int Cell = -1;
+    int Score = 0;
+};
+TBestRip BestImmediateRip(const TTileGrid& grid, TSide side) {
+    TBestRip best;
+    for (int j = 0; j < FieldCells; ++j) {
+        if (!IsPlain(grid[j])) continue;
+        const TCell t = CellOf(j);
+        const int score = ImmediateRipScore(grid, t.Col, t.Row, side);
+        if (best.Cell < 0 || score > best.Score) best = {j, score};
+    }
+    return best;
+}
+
 // A rip as the scan sees it on a grid that has not settled yet: the insects it tears and the
 // plain tiles it costs.
 struct TRipReach {
@@ -241,6 +258,21 @@ class TJudge {
     TSide Me;
 };
 
+// Every rip of `cells` from `n` through the rules, each child guessed by its estimate with the
+// rips its side has left this turn.
+void Expand(TSandbox& box, const TJudge& judge, const TNode& n, const std::vector<int>& cells,
+            std::vector<TNode>& children, std::vector<double>& guess) {
+    children.clear();
+    children.reserve(cells.size());
+    guess.resize(cells.size());
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        children.push_back(box.Rip(n, cells[i]));
+        const TNode& c = children.back();
+        const int mine = c.Over || c.ToMove != n.ToMove ? 0 : c.RipsLeft;
+        guess[i] = judge.Estimate(c, mine);
+    }
+}
+
 // Children to look into further at each depth of our own turn; the rest are judged by estimate.
 constexpr std::array<int, MaxRipsPerTurn> MasterWidth = {6, 3, 2, 1, 1};
 
@@ -256,14 +288,8 @@ class TSearch {
   private:
     std::vector<double> Values(const TNode& n, const std::vector<int>& cells, int depth) {
         std::vector<TNode> children;
-        children.reserve(cells.size());
-        std::vector<double> values(cells.size());
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            children.push_back(Box.Rip(n, cells[i]));
-            const TNode& c = children.back();
-            const int mine = c.Over || c.ToMove != n.ToMove ? 0 : c.RipsLeft;
-            values[i] = Judge.Estimate(c, mine);
-        }
+        std::vector<double> values;
+        Expand(Box, Judge, n, cells, children, values);
         if (!Deep || depth >= static_cast<int>(MasterWidth.size())) return values;
 
         // Look further into the most promising rips that leave us more rips this turn.
@@ -292,53 +318,81 @@ class TSearch {
 // "Чемпион" plans the rest of its turn as a sequence of rips on the settled field and meets each
 // plan's end with the opponent's reply, rip by rip on the settled field, for every count the
 // opponent may draw. Children of a node of our turn looked into further, by the depth in the
-// turn (the last rip of the turn at the root: all of them); the rest rank below every one
-// looked into. Wider did not play measurably better on the match tool and costs time.
-constexpr std::array<int, MaxRipsPerTurn> ChampionWidth = {8, 3, 2, 1, 1};
+// turn; where the node's rip is the turn's last, at least ChampionLastWidth of them (at the
+// root all), since only those meet the real reply. The rest rank below every one looked into.
+// Narrower (8, 3, 2, 1, 1 and the last rip like any other) lost measurably more to "Мастер".
+constexpr std::array<int, MaxRipsPerTurn> ChampionWidth = {14, 4, 2, 1, 1};
+constexpr int ChampionLastWidth = 4;
 constexpr double NotLookedInto = 1e7; // beyond any value a looked-into rip can have
+// The best rips found are weighed again against an opponent who answers as "Любитель" would,
+// which defends where the greedy reply only takes; each costs fifteen of its choices, and 4
+// scored about two points more against "Мастер" than none over 400 matches.
+constexpr std::size_t ChampionRefined = 4;
 
 class TPlanner {
   public:
     explicit TPlanner(TSide me) : Judge(me), Me(me) {}
 
+    // The value of every rip now: the best ChampionRefined by their plans' ends met with the
+    // wiser reply, all above the rest.
     std::vector<double> RootValues(const TNode& root, const std::vector<int>& cells) {
-        return Values(root, cells, 0);
-    }
-
-  private:
-    std::vector<double> Values(const TNode& n, const std::vector<int>& cells, int depth) {
-        std::vector<TNode> children;
-        children.reserve(cells.size());
-        std::vector<double> guess(cells.size());
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            children.push_back(Box.Rip(n, cells[i]));
-            const TNode& c = children.back();
-            const int mine = c.Over || c.ToMove != n.ToMove ? 0 : c.RipsLeft;
-            guess[i] = Judge.Estimate(c, mine);
-        }
+        std::vector<TNode> ends;
+        const std::vector<double> planned = Values(root, cells, 0, ends);
+        const std::size_t refine = std::min(ChampionRefined, cells.size());
         std::vector<std::size_t> order(cells.size());
         for (std::size_t i = 0; i < order.size(); ++i)
             order[i] = i;
-        const bool lastAtRoot = depth == 0 && n.RipsLeft <= 1;
+        std::partial_sort(order.begin(), order.begin() + refine, order.end(),
+                          [&](std::size_t a, std::size_t b) { return planned[a] > planned[b]; });
+        std::vector<double> values(cells.size());
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            values[i] = planned[i] - 4 * NotLookedInto;
+        for (std::size_t k = 0; k < refine; ++k) {
+            const std::size_t i = order[k];
+            if (planned[i] < -NotLookedInto / 2) continue; // never followed: no plan's end
+            values[i] = ends[i].Over ? Judge.Decided(ends[i]) : WiseReply(ends[i]);
+        }
+        return values;
+    }
+
+  private:
+    // Each rip's value by the best plan through it; `ends` gets each plan's end, where the
+    // turn passes or the match is over.
+    std::vector<double> Values(const TNode& n, const std::vector<int>& cells, int depth,
+                               std::vector<TNode>& ends) {
+        std::vector<TNode> children;
+        std::vector<double> guess;
+        Expand(Box, Judge, n, cells, children, guess);
+        std::vector<std::size_t> order(cells.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        const bool last = n.RipsLeft <= 1;
+        const int wanted = std::max(ChampionWidth[std::min(depth, MaxRipsPerTurn - 1)],
+                                    last ? ChampionLastWidth : 0);
         const std::size_t width =
-            lastAtRoot ? order.size()
-                       : std::min<std::size_t>(ChampionWidth[std::min(depth, MaxRipsPerTurn - 1)],
-                                               order.size());
+            last && depth == 0 ? order.size() : std::min<std::size_t>(wanted, order.size());
         std::partial_sort(order.begin(), order.begin() + width, order.end(),
                           [&](std::size_t a, std::size_t b) { return guess[a] > guess[b]; });
         std::vector<double> values(cells.size());
         for (std::size_t i = 0; i < cells.size(); ++i)
             values[i] = guess[i] - NotLookedInto;
+        ends.assign(cells.size(), TNode{});
         for (std::size_t k = 0; k < width; ++k) {
             const std::size_t i = order[k];
             const TNode& c = children[i];
             if (c.Over) {
                 values[i] = Judge.Decided(c);
+                ends[i] = c;
             } else if (c.ToMove != Me) {
                 values[i] = Reply(c);
+                ends[i] = c;
             } else {
-                const std::vector<double> deeper = Values(c, PlainCells(c.Grid), depth + 1);
-                values[i] = *std::max_element(deeper.begin(), deeper.end());
+                std::vector<TNode> deeperEnds;
+                const std::vector<double> deeper =
+                    Values(c, PlainCells(c.Grid), depth + 1, deeperEnds);
+                const auto best = std::max_element(deeper.begin(), deeper.end()) - deeper.begin();
+                values[i] = deeper[best];
+                ends[i] = deeperEnds[best];
             }
         }
         return values;
@@ -351,18 +405,32 @@ class TPlanner {
         double sum = 0;
         for (int count = 1; count <= MaxRipsPerTurn; ++count) {
             if (!n.Over) {
-                int best = -1, bestScore = 0;
-                for (int j = 0; j < FieldCells; ++j) {
-                    if (!IsPlain(n.Grid[j])) continue;
-                    const TCell t = CellOf(j);
-                    const int score = ImmediateRipScore(n.Grid, t.Col, t.Row, them);
-                    if (best < 0 || score > bestScore) {
-                        best = j;
-                        bestScore = score;
-                    }
-                }
+                const TBestRip best = BestImmediateRip(n.Grid, them);
                 n.RipsLeft = MaxRipsPerTurn + 1; // the turn goes on as long as the count says
-                if (best >= 0) n = Box.Rip(n, best);
+                if (best.Cell >= 0) n = Box.Rip(n, best.Cell);
+            }
+            sum += Judge.BeforeOurTurn(n);
+        }
+        return sum / MaxRipsPerTurn;
+    }
+
+    // The opponent's turn from `start`, its count 1 to 5 each as likely, each rip chosen as
+    // "Любитель" would: the best estimate with the rips it has left, the first of equals.
+    double WiseReply(const TNode& start) {
+        const TSide them = start.ToMove;
+        const TJudge theirJudge(them);
+        double sum = 0;
+        std::vector<TNode> children;
+        std::vector<double> guess;
+        for (int count = 1; count <= MaxRipsPerTurn; ++count) {
+            TNode n = start;
+            n.RipsLeft = count;
+            while (!n.Over && n.ToMove == them) {
+                const std::vector<int> cells = PlainCells(n.Grid);
+                if (cells.empty()) break;
+                Expand(Box, theirJudge, n, cells, children, guess);
+                const auto best = std::max_element(guess.begin(), guess.end()) - guess.begin();
+                n = children[best];
             }
             sum += Judge.BeforeOurTurn(n);
         }
@@ -386,15 +454,7 @@ std::vector<double> LookaheadValues(const TNode& root, const std::vector<int>& c
         const TNode child = box.Rip(root, cells[i]);
         double follow = 0;
         if (!child.Over) {
-            bool any = false;
-            int best = 0;
-            for (int j = 0; j < FieldCells; ++j) {
-                if (!IsPlain(child.Grid[j])) continue;
-                const TCell t = CellOf(j);
-                const int score = ImmediateRipScore(child.Grid, t.Col, t.Row, child.ToMove);
-                if (!any || score > best) best = score;
-                any = true;
-            }
+            const int best = BestImmediateRip(child.Grid, child.ToMove).Score;
             follow = child.ToMove == me ? best : -best;
         }
         values[i] = ImmediateRipScore(root.Grid, c.Col, c.Row, me) + follow;
