@@ -12,6 +12,7 @@
 #include "core/Computer.h"
 #include "net/Host.h"
 #include "net/Session.h"
+#include "tools/measure/Resident.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -30,6 +31,7 @@
 
 using namespace zel;
 using namespace zel::net;
+using zel::measure::ResidentKb;
 
 namespace {
 
@@ -39,14 +41,6 @@ std::int64_t NowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-long ResidentKb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').at(0).toLong();
-    return -1;
 }
 
 // Sending times of the actions in flight from one side, matched in order at the other.

@@ -11,6 +11,7 @@
 // with --flood), so that their sender's buffers are not counted with the host's.
 #include "net/Relay.h"
 #include "tests/net/Broker.h"
+#include "tools/measure/Resident.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -24,17 +25,10 @@
 #include <vector>
 
 using namespace zel::net;
+using zel::measure::ResidentKb;
 using namespace zel::net::test;
 
 namespace {
-
-long ResidentKb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').at(0).toLong();
-    return -1;
-}
 
 // Runs the event loop until `done` or the deadline; false on the deadline.
 template <typename Done> bool RunUntil(Done done, int ms) {
