@@ -32,13 +32,16 @@ while [ $# -gt 0 ]; do
 done
 [[ "$seconds" =~ ^[1-9][0-9]*$ ]] || { echo "--seconds: a whole number above 0" >&2; exit 2; }
 [[ "$runs" =~ ^(-1|[1-9][0-9]*)$ ]] || { echo "--runs: a whole number above 0" >&2; exit 2; }
-[ ${#targets[@]} -gt 0 ] || targets=(sim_protocol rip_settle net_message)
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S . -B "$build" -G Ninja -Wno-dev -DCMAKE_CXX_COMPILER=clang++ -DZELVARY_FUZZ=ON \
     -DZELVARY_GUI=OFF -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
 fi
-cmake --build "$build" --target $(printf 'fuzz_%s ' "${targets[@]}") zelvary_fuzz_replay >/dev/null
+cmake --build "$build" --target zelvary_fuzzers >/dev/null
+# Every target, as fuzz/CMakeLists.txt lists them, unless named.
+if [ ${#targets[@]} -eq 0 ]; then
+  for program in "$build"/bin/fuzz_*; do targets+=("${program##*/fuzz_}"); done
+fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zelvary-fuzz.XXXXXX")
 echo "work folder: $work"

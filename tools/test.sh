@@ -5,12 +5,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 
-# A short bounded run of the fuzzers over the rules, the replay protocol and the network
-# messages (clang, libFuzzer).
+# A short bounded run of every fuzzer (the list is in fuzz/CMakeLists.txt) over the rules, the
+# replay protocol, the network messages and the sealed messages (clang, libFuzzer).
 cmake -S . -B build-fuzz -G Ninja -Wno-dev -DCMAKE_CXX_COMPILER=clang++ -DZELVARY_FUZZ=ON \
     -DZELVARY_GUI=OFF >/dev/null
-cmake --build build-fuzz --target fuzz_sim_protocol fuzz_rip_settle fuzz_net_message \
-    zelvary_fuzz_replay
+cmake --build build-fuzz --target zelvary_fuzzers
 ctest --test-dir build-fuzz --output-on-failure -R '^fuzz_'
 
 # The whole suite: formatting, core, replay tool, pictures, sound, view, windows, monkey,
